@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lsp/route_places.h"
+#include "model/format_units.h"
 #include "model/track_grid.h"
 #include "runtime/windows1252.h"
 #include "tool/package_summary.h"
@@ -63,14 +64,15 @@ std::string describe_place(const document_pair& pair, const document_view& self,
     if (auto km = line_kilometre(*pair.line, p)) s += "\n\nLine kilometre: " + kilometre_text(*km);
   if (p < INT32_MIN / 2 || p > INT32_MAX / 2) return s;
   const int32_t cell = model::point_cell(static_cast<int32_t>(p));
-  s += "\n\nPoint cell " + std::to_string(cell) + " (metres " + grouped(int64_t{cell - 1} * 50) +
-       " to " + grouped(int64_t{cell - 1} * 50 + 49) + ")";
+  s += "\n\nPoint cell " + std::to_string(cell) + " (metres " +
+       grouped(model::cell_start_metre(cell - 1)) + " to " +
+       grouped(model::cell_start_metre(cell) - 1) + ")";
   if (compiled && cell >= 0 && cell <= compiled->last_cell()) {
     const model::track_cell& c = compiled->grid[static_cast<size_t>(cell)];
     s += "; the compiled cell holds: " + tool::kind_name(c.kind);
-    if (tool::gradient_set(c.b14))
-      s += ", gradient " + std::to_string(tool::gradient_per_mille(c.b14)) + " per mille";
-    if (c.b13) s += ", line speed " + std::to_string(tool::speed_kmh(c.b13)) + " km/h";
+    if (model::gradient_byte_set(c.b14))
+      s += ", gradient " + std::to_string(model::gradient_byte_per_mille(c.b14)) + " per mille";
+    if (c.b13) s += ", line speed " + std::to_string(model::speed_byte_kmh(c.b13)) + " km/h";
   } else if (compiled && compiled->has_grid()) {
     s += "; beyond the track grid (last cell " + std::to_string(compiled->last_cell()) + ")";
   }

@@ -2,7 +2,7 @@
 
 #include "lsp/route_places.h"
 #include "model/cell_words.h"
-#include "model/rounding.h"
+#include "model/format_units.h"
 
 namespace lsp {
 
@@ -27,8 +27,8 @@ std::optional<inlay_hint> packed_speed_hint(const record_line& r,
   const text_position at{r.line, self.editor_column(r.line, f.end)};
   if (field.packing == compiler::speed_packing::steps_of_5_in_byte) {
     uint8_t steps;
-    if (!model::round_to_u8(speed / 5.0, &steps)) return std::nullopt;
-    const int32_t read = steps * 5;
+    if (!model::pack_speed_byte(speed, &steps)) return std::nullopt;
+    const int32_t read = model::speed_byte_kmh(steps);
     return inlay_hint{
         at, " kept as " + std::to_string(steps) + (read == speed ? "" : " (" + kmh(read) + ")"),
         "the package keeps this speed in one byte, in steps of 5 km/h: " + std::to_string(steps) +

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "model/format_units.h"
 #include "runtime/windows1252.h"
 #include "tool/json_writer.h"
 #include "tool/package_summary.h"
@@ -83,8 +84,8 @@ std::string fields_text(const std::vector<object_field>& fields) {
 }
 
 std::string run_span(const stretch_run& r) {
-  return right(static_cast<int64_t>(r.first_cell) * 50, 9) + " .. " +
-         right((static_cast<int64_t>(r.last_cell) + 1) * 50, 7) + " m";
+  return right(model::cell_start_metre(r.first_cell), 9) + " .. " +
+         right(model::cell_start_metre(int64_t{r.last_cell} + 1), 7) + " m";
 }
 
 std::string signal_repetition(const model::scenario_table& t) {
@@ -220,8 +221,9 @@ void write_stretches(std::ostream& out, const model::package& p) {
   write_runs(
       out, p, "Gradient", &model::track_cell::b14,
       [](uint8_t raw) {
-        return gradient_set(raw) ? right(gradient_per_mille(raw), 5) + " per mille"
-                                 : std::string("    - (not set)");
+        return model::gradient_byte_set(raw)
+                   ? right(model::gradient_byte_per_mille(raw), 5) + " per mille"
+                   : std::string("    - (not set)");
       },
       false);
   write_runs(
@@ -230,7 +232,8 @@ void write_stretches(std::ostream& out, const model::package& p) {
   write_runs(
       out, p, "Speed limit", &model::track_cell::b13,
       [](uint8_t raw) {
-        return raw ? right(speed_kmh(raw), 5) + " km/h" : std::string("    - (not set)");
+        return raw ? right(model::speed_byte_kmh(raw), 5) + " km/h"
+                   : std::string("    - (not set)");
       },
       false);
   write_runs(
@@ -412,8 +415,8 @@ void json_runs(json_writer& w, const model::package& p, const char* name,
   for (const stretch_run& r : stretch_runs(p.grid, slot)) {
     if (skip_zero && r.raw == 0) continue;
     w.begin_object(true);
-    w.member("from_m", static_cast<int64_t>(r.first_cell) * 50);
-    w.member("to_m", (static_cast<int64_t>(r.last_cell) + 1) * 50);
+    w.member("from_m", model::cell_start_metre(r.first_cell));
+    w.member("to_m", model::cell_start_metre(int64_t{r.last_cell} + 1));
     w.key(value_key);
     value(w, r.raw);
     w.end_object();
@@ -426,8 +429,8 @@ void json_stretches(json_writer& w, const model::package& p) {
   w.begin_object();
   json_runs(w, p, "gradient", &model::track_cell::b14, "per_mille", false,
             [](json_writer& j, uint8_t r) {
-              if (gradient_set(r))
-                j.value(gradient_per_mille(r));
+              if (model::gradient_byte_set(r))
+                j.value(model::gradient_byte_per_mille(r));
               else
                 j.null();
             });
@@ -436,7 +439,7 @@ void json_stretches(json_writer& w, const model::package& p) {
   json_runs(w, p, "speed_limit", &model::track_cell::b13, "kmh", false,
             [](json_writer& j, uint8_t r) {
               if (r)
-                j.value(speed_kmh(r));
+                j.value(model::speed_byte_kmh(r));
               else
                 j.null();
             });

@@ -72,18 +72,6 @@ struct stretch_run {
 std::vector<stretch_run> stretch_runs(const model::track_grid& grid,
                                       uint8_t model::track_cell::*slot);
 
-// The stretch bytes in people's units. A gradient byte of 0 is a cell the
-// compiler never reached (the last cells of the grid), not -100 per mille.
-inline bool gradient_set(uint8_t raw) {
-  return raw != 0;
-}
-inline int gradient_per_mille(uint8_t raw) {
-  return raw - 100;
-}
-inline int speed_kmh(uint8_t raw) {
-  return raw * 5;
-}
-
 // The plan's extent, length and turning over the metres that hold a value.
 // Row 0 is the east coordinate, row 1 the north one. A value that is not a
 // finite number (a damaged or hostile file) is counted, and left out of the

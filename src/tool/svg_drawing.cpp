@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/cell_words.h"
+#include "model/format_units.h"
 #include "runtime/windows1252.h"
 #include "tool/package_summary.h"
 
@@ -442,11 +443,11 @@ void draw_route_end(drawing& d) {
 void draw_mountain_shading(drawing& d) {
   for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b12)) {
     if (r.raw == 0) continue;
-    const double x0 = d.axis.x(r.first_cell * 50.0);
-    const double x1 = d.axis.x((r.last_cell + 1) * 50.0);
+    const double x0 = d.axis.x(static_cast<double>(model::cell_start_metre(r.first_cell)));
+    const double x1 = d.axis.x(static_cast<double>(model::cell_start_metre(r.last_cell + 1)));
     const std::string title = "mountain type " + std::to_string(r.raw) + ", " +
-                              std::to_string(r.first_cell * 50) + " .. " +
-                              std::to_string((r.last_cell + 1) * 50) + " m";
+                              std::to_string(model::cell_start_metre(r.first_cell)) + " .. " +
+                              std::to_string(model::cell_start_metre(r.last_cell + 1)) + " m";
     for (auto [top, bottom] :
          {std::pair{gradient_top, gradient_bottom}, std::pair{speed_top, speed_bottom}})
       d.svg +=
@@ -475,7 +476,8 @@ void draw_gradient(drawing& d) {
   int most = 5;
   const auto runs = stretch_runs(d.p.grid, &model::track_cell::b14);
   for (const stretch_run& r : runs)
-    if (gradient_set(r.raw)) most = std::max(most, std::abs(gradient_per_mille(r.raw)));
+    if (model::gradient_byte_set(r.raw))
+      most = std::max(most, std::abs(model::gradient_byte_per_mille(r.raw)));
   const double limit = std::ceil(most / 5.0) * 5;
   const double mid = (gradient_top + gradient_bottom) / 2;
   const double scale = (gradient_bottom - gradient_top) / 2 / limit;
@@ -487,15 +489,16 @@ void draw_gradient(drawing& d) {
                   stroke(v == 0 ? colour_faint : colour_grid, v == 0 ? 1 : 0.8));
   }
   for (const stretch_run& r : runs) {
-    if (!gradient_set(r.raw) || gradient_per_mille(r.raw) == 0) continue;
-    const int g = gradient_per_mille(r.raw);
-    const double x0 = d.axis.x(r.first_cell * 50.0);
-    const double x1 = d.axis.x((r.last_cell + 1) * 50.0);
+    if (!model::gradient_byte_set(r.raw) || model::gradient_byte_per_mille(r.raw) == 0) continue;
+    const int g = model::gradient_byte_per_mille(r.raw);
+    const double x0 = d.axis.x(static_cast<double>(model::cell_start_metre(r.first_cell)));
+    const double x1 = d.axis.x(static_cast<double>(model::cell_start_metre(r.last_cell + 1)));
     const double y = mid - g * scale;
     d.svg += with_title(rect(x0, std::min(y, mid), x1 - x0, std::fabs(y - mid),
                              fill(g > 0 ? colour_climb : colour_fall)),
-                        std::to_string(g) + " per mille, " + std::to_string(r.first_cell * 50) +
-                            " .. " + std::to_string((r.last_cell + 1) * 50) + " m");
+                        std::to_string(g) + " per mille, " +
+                            std::to_string(model::cell_start_metre(r.first_cell)) + " .. " +
+                            std::to_string(model::cell_start_metre(r.last_cell + 1)) + " m");
   }
 }
 
@@ -503,7 +506,8 @@ void gradient_scale(drawing& d) {
   panel_title(d, gradient_top, "Gradient (per mille)");
   int most = 5;
   for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b14))
-    if (gradient_set(r.raw)) most = std::max(most, std::abs(gradient_per_mille(r.raw)));
+    if (model::gradient_byte_set(r.raw))
+      most = std::max(most, std::abs(model::gradient_byte_per_mille(r.raw)));
   const double limit = std::ceil(most / 5.0) * 5;
   const double mid = (gradient_top + gradient_bottom) / 2;
   const double scale = (gradient_bottom - gradient_top) / 2 / limit;
@@ -518,7 +522,7 @@ void gradient_scale(drawing& d) {
 double speed_limit_top(drawing& d, double* step) {
   int most = 40;
   for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b13))
-    most = std::max(most, speed_kmh(r.raw));
+    most = std::max(most, model::speed_byte_kmh(r.raw));
   *step = nice_step(most, 5);
   return std::ceil(most / *step) * *step;
 }
@@ -543,9 +547,9 @@ void draw_speed(drawing& d) {
   std::string area;
   for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b13)) {
     if (r.raw == 0) continue;
-    const double x0 = d.axis.x(r.first_cell * 50.0);
-    const double x1 = d.axis.x((r.last_cell + 1) * 50.0);
-    const double y = speed_bottom - speed_kmh(r.raw) * scale;
+    const double x0 = d.axis.x(static_cast<double>(model::cell_start_metre(r.first_cell)));
+    const double x1 = d.axis.x(static_cast<double>(model::cell_start_metre(r.last_cell + 1)));
+    const double y = speed_bottom - model::speed_byte_kmh(r.raw) * scale;
     const std::string sx0 = num(x0), sx1 = num(x1), sy = num(y), sbottom = num(speed_bottom);
     path += cat(path.empty() ? "M" : " L", sx0, " ", sy, " L", sx1, " ", sy);
     area += cat("M", sx0, " ", sbottom, " L", sx0, " ", sy, " L", sx1, " ", sy, " L", sx1, " ",
@@ -576,11 +580,11 @@ void speed_labels_on_profile(drawing& d) {
   const double scale = (speed_bottom - speed_top) / limit;
   for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b13)) {
     if (r.raw == 0) continue;
-    const double x0 = d.axis.x(r.first_cell * 50.0);
-    const double x1 = d.axis.x((r.last_cell + 1) * 50.0);
-    const double y = speed_bottom - speed_kmh(r.raw) * scale;
+    const double x0 = d.axis.x(static_cast<double>(model::cell_start_metre(r.first_cell)));
+    const double x1 = d.axis.x(static_cast<double>(model::cell_start_metre(r.last_cell + 1)));
+    const double y = speed_bottom - model::speed_byte_kmh(r.raw) * scale;
     d.svg += "<g class=\"span\" data-x0=\"" + num(x0) + "\" data-x1=\"" + num(x1) + "\">" +
-             optional_label(text((x0 + x1) / 2, y - 4, std::to_string(speed_kmh(r.raw)),
+             optional_label(text((x0 + x1) / 2, y - 4, std::to_string(model::speed_byte_kmh(r.raw)),
                                  font(10, colour_speed, "middle")),
                             x1 - x0 > 22) +
              "</g>\n";
@@ -1023,7 +1027,7 @@ std::string draw_package(const model::package& p) {
             "",
             ""};
   d.trace = p.plan.row0.empty() && p.plan.row1.empty() ? p.trace : model::trace_plan(p.plan);
-  d.axis.metres = std::max<double>(static_cast<double>(p.grid.size()) * 50, 1000);
+  d.axis.metres = std::max<double>(static_cast<double>(p.grid.size()) * model::cell_length, 1000);
   d.svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +

@@ -2,14 +2,15 @@
 
 namespace tool {
 
-// Route metres m run from 0 to M (the grid's cells times 50); the line's
+// Route metres m run from 0 to M (the grid's cells times the cell length); the line's
 // kilometres come from the kilometric ranges. Every piece below shares the
 // names defined here.
 const char* const view_script_base = R"js(
 "use strict";
 const data = JSON.parse(document.getElementById("data").textContent);
 const NS = "http://www.w3.org/2000/svg";
-const M = Math.max(data.cells * 50, 1000), L = data.route_length;
+const CELL = data.cell_length;
+const M = Math.max(data.cells * CELL, 1000), L = data.route_length;
 const $ = id => document.getElementById(id);
 const stations = data.stations.slice().sort((p, q) => p.metre - q.metre);
 const objects = data.objects.slice().sort((p, q) => p.metre - q.metre);
@@ -94,23 +95,23 @@ function lowerBound(list, m, key) {
 
 // Stretch bytes at a route metre, from the runs of cells.
 function runValue(runs, m) {
-  const c = Math.floor(m / 50);
+  const c = Math.floor(m / CELL);
   const i = lowerBound(runs, c + 1, r => r[0]) - 1;
   return i >= 0 && runs[i][1] >= c ? runs[i][2] : null;
 }
 // Heights from the gradients: metres above the route's start at each cell
-// boundary (a gradient of g per mille over a cell of 50 m climbs g / 20 m).
+// boundary (a gradient of g per mille over a cell of CELL m climbs g * CELL / 1000 m).
 const heights = new Float64Array(data.cells + 1);
 {
   let c = 0;
   for (const [first, last, g] of data.gradient) {
     for (; c < first && c < data.cells; ++c) heights[c + 1] = heights[c];
-    for (; c <= last && c < data.cells; ++c) heights[c + 1] = heights[c] + (g === -1000 ? 0 : g / 20);
+    for (; c <= last && c < data.cells; ++c) heights[c + 1] = heights[c] + (g === -1000 ? 0 : g * CELL / 1000);
   }
   for (; c < data.cells; ++c) heights[c + 1] = heights[c];
 }
 const heightAt = m => {
-  const c = Math.max(0, Math.min(data.cells, m / 50)), i = Math.floor(c);
+  const c = Math.max(0, Math.min(data.cells, m / CELL)), i = Math.floor(c);
   return i >= data.cells ? heights[data.cells] : heights[i] + (heights[i + 1] - heights[i]) * (c - i);
 };
 

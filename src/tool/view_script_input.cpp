@@ -239,8 +239,8 @@ function details(it) {
 }
 // What the profiles hold at a route metre, in line kilometres.
 function stretchDetails(m, y) {
-  const runAt = runs => { const c = Math.floor(m / 50), i = lowerBound(runs, c + 1, r => r[0]) - 1; return i >= 0 && runs[i][1] >= c ? runs[i] : null; };
-  const span = r => "km " + kmAt(r[0] * 50) + " to " + kmAt((r[1] + 1) * 50);
+  const runAt = runs => { const c = Math.floor(m / CELL), i = lowerBound(runs, c + 1, r => r[0]) - 1; return i >= 0 && runs[i][1] >= c ? runs[i] : null; };
+  const span = r => "km " + kmAt(r[0] * CELL) + " to " + kmAt((r[1] + 1) * CELL);
   const pairs = [["km", kmAt(m)], ["route metre", Math.round(m)], ["height", f1(heightAt(m)) + " m"]];
   const g = runAt(data.gradient), v = runAt(data.speed), mt = runAt(data.mountain);
   if (g && g[2] !== -1000) pairs.push(["gradient", g[2] + " per mille, " + span(g)]);
