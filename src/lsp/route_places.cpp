@@ -4,6 +4,7 @@
 
 #include "model/line_kilometre.h"
 #include "model/track_grid.h"
+#include "route/route_model.h"
 
 namespace lsp {
 
@@ -61,23 +62,13 @@ std::string kilometre_text(int64_t metres) {
   return "km " + model::kilometre_mark(metres);
 }
 
+std::optional<int64_t> line_kilometre(const route::route_model& route, int64_t p) {
+  if (model::range_at(route.kilometres, p) < 0) return std::nullopt;
+  return route::kilometre_of(route, p);
+}
+
 std::optional<int64_t> line_kilometre(const document_view& line, int64_t p) {
-  std::vector<model::written_range> written;
-  for (const record_line& r : line.records) {
-    if (r.place != compiler::record_place::line_header || r.kinds.empty() || r.fields.size() < 4)
-      continue;
-    const compiler::record_kind k = r.kinds[0];
-    if (k != compiler::record_kind::range_one && k != compiler::record_kind::range_two &&
-        k != compiler::record_kind::range_three)
-      continue;
-    const auto& start = r.fields[1].number;
-    const auto& reference = r.fields[2].number;
-    const auto& flag = r.fields[3].number;
-    if (start && reference && flag) written.push_back({*start, *reference, *flag});
-  }
-  const std::vector<model::kilometric_range> ranges = model::kilometric_ranges(written);
-  if (model::range_at(ranges, p) < 0) return std::nullopt;
-  return model::line_metre(ranges, p);
+  return line_kilometre(route::model_of_records(model::scenario{}, &line.records, nullptr), p);
 }
 
 std::string grouped(int64_t v) {

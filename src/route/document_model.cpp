@@ -64,10 +64,10 @@ void close_stretches(std::vector<Stretch>& v, int32_t end) {
     v[i].end = i + 1 < v.size() ? std::max(v[i].start, v[i + 1].start) : std::max(v[i].start, end);
 }
 
-void read_line_description(std::string_view text, route_model& m,
+void read_line_description(const std::vector<record_line>& records, route_model& m,
                            std::vector<model::written_range>& ranges) {
   const auto document = compiler::source_document::line_description;
-  for (const record_line& r : read_record_lines(text, document_kind::line_description)) {
+  for (const record_line& r : records) {
     if (r.kinds.empty() || !r.place) continue;
     const record_values v{r};
     const source_place place = place_of(r, document);
@@ -121,14 +121,14 @@ void read_line_description(std::string_view text, route_model& m,
   }
 }
 
-void read_train_document(std::string_view text, route_model& m,
+void read_train_document(const std::vector<record_line>& records, route_model& m,
                          std::vector<source_place>& approach_places,
                          std::vector<int32_t>& approach_positions) {
   const auto document = compiler::source_document::train_document;
   auto written = [&](const record_values& v, size_t i, const source_place& place) {
     return written_value{v.number(i), place, true};
   };
-  for (const record_line& r : read_record_lines(text, document_kind::train_document)) {
+  for (const record_line& r : records) {
     if (r.kinds.empty() || !r.place) continue;
     const record_values v{r};
     const source_place place = place_of(r, document);
@@ -248,9 +248,9 @@ void add_compiled(const model::scenario& sc, route_model& m,
 
 }  // namespace
 
-route_model model_of_documents(const model::scenario& compiled,
-                               std::optional<std::string_view> line_description,
-                               std::optional<std::string_view> train_document) {
+route_model model_of_records(const model::scenario& compiled,
+                             const std::vector<record_line>* line_description,
+                             const std::vector<record_line>* train_document) {
   route_model m;
   m.from_documents = true;
   std::vector<source_place> approach_places;
@@ -269,6 +269,17 @@ route_model model_of_documents(const model::scenario& compiled,
   close_stretches(m.line_speeds, bytes_end);
   close_stretches(m.adhesion, bytes_end);
   return m;
+}
+
+route_model model_of_documents(const model::scenario& compiled,
+                               std::optional<std::string_view> line_description,
+                               std::optional<std::string_view> train_document) {
+  std::vector<record_line> line, train;
+  if (line_description)
+    line = read_record_lines(*line_description, document_kind::line_description);
+  if (train_document) train = read_record_lines(*train_document, document_kind::train_document);
+  return model_of_records(compiled, line_description ? &line : nullptr,
+                          train_document ? &train : nullptr);
 }
 
 }  // namespace route

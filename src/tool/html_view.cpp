@@ -56,6 +56,23 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
     return model::gradient_byte_set(raw) ? model::gradient_byte_per_mille(raw) : -1000;
   });
   runs("mountain", &model::track_cell::b12, [](uint8_t raw) { return static_cast<int>(raw); });
+  // The curves as the line description or the package has them:
+  // [from, to, radius, right].
+  {
+    const route::route_model own = s.route ? route::route_model{} : route::model_of_package(p);
+    const route::route_model& r = s.route ? *s.route : own;
+    w.key("curves");
+    w.begin_array(true);
+    for (const route::curve& c : r.curves) {
+      w.begin_array(true);
+      w.value(static_cast<int64_t>(c.start));
+      w.value(static_cast<int64_t>(c.end));
+      w.value(static_cast<int64_t>(c.radius));
+      w.value(c.turns == route::side::right);
+      w.end_array();
+    }
+    w.end_array();
+  }
   w.key("restrictions");
   w.begin_array(true);
   for (const restriction_stretch& r : restriction_stretches(p)) {
