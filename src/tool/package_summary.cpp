@@ -168,19 +168,6 @@ std::vector<int> station_entries(const model::package& p) {
   return out;
 }
 
-std::vector<stretch_run> stretch_runs(const model::track_grid& grid,
-                                      uint8_t model::track_cell::*slot) {
-  std::vector<stretch_run> runs;
-  for (size_t i = 0; i < grid.size(); ++i) {
-    const uint8_t v = grid[i].*slot;
-    if (!runs.empty() && runs.back().raw == v)
-      runs.back().last_cell = static_cast<int32_t>(i);
-    else
-      runs.push_back({static_cast<int32_t>(i), static_cast<int32_t>(i), v});
-  }
-  return runs;
-}
-
 namespace {
 
 // The turn in degrees (clockwise positive, seen with north up) from the step
@@ -280,30 +267,6 @@ plan_geometry measure_plan(const model::plan_rows& plan) {
   g.net_turning = net_turning;
   g.absolute_turning = absolute_turning;
   return g;
-}
-
-std::vector<restriction_stretch> restriction_stretches(const model::package& p) {
-  std::vector<restriction_stretch> out;
-  for (size_t i = 2; i < p.grid.size(); ++i) {
-    const model::track_cell& c = p.grid[i];
-    if (c.kind == model::kind_restriction_start) {
-      restriction_stretch r;
-      r.start_cell = static_cast<int32_t>(i);
-      r.start = model::object_metre(r.start_cell, c.kind);
-      r.end = r.start;
-      r.speed = c.w2;
-      out.push_back(r);
-    } else if (c.kind == model::kind_restriction_end) {
-      // The end closes the latest start still open.
-      for (size_t k = out.size(); k-- > 0;) {
-        if (out[k].end_cell >= 0) break;
-        out[k].end_cell = static_cast<int32_t>(i);
-        out[k].end = model::object_metre(out[k].end_cell, c.kind);
-        break;
-      }
-    }
-  }
-  return out;
 }
 
 std::string time_of_day(int64_t seconds) {

@@ -160,9 +160,9 @@ TEST(SvgDrawing, RestrictionsLowerTheSpeedProfileAndSignalsAreLabelled) {
   ASSERT_TRUE(model::read_package(c->disk, test_support::test_directory,
                                   test_support::test_identity(), &p, &error))
       << error.message;
-  const std::vector<restriction_stretch> r = restriction_stretches(p);
+  const std::vector<route::restriction> r = route::model_of_package(p).restrictions;
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].speed, 30);
+  EXPECT_EQ(r[0].kmh, 30);
   EXPECT_EQ(r[0].start, 5000);
   EXPECT_EQ(r[0].end, 6000);
   const std::string svg = draw_package(p);
