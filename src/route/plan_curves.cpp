@@ -1,5 +1,6 @@
 #include "route/plan_curves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -46,25 +47,53 @@ std::vector<curve> curves_of_points(const std::vector<plan_point>& points) {
     bends.push_back(
         {b.metre, c.metre, turn > 0 ? side::right : side::left, class_of_turning(turn / span)});
   }
-  // Runs of bends that follow each other on one side and of one class; a
-  // bend between classes (where samples lie further apart than a metre) is
-  // part of the run it touches.
-  std::vector<curve> out;
+  // Runs of bends that follow each other on one side and of one class.
+  struct run {
+    curve c;
+    int bends = 0;
+    bool exact = true;  // every bend a metre's own
+  };
+  std::vector<run> runs;
   for (const bend& b : bends) {
-    curve* last = out.empty() ? nullptr : &out.back();
-    const bool touches = last && last->end >= b.from && last->turns == b.turns;
-    if (touches &&
-        (b.curve_class == 0 || last->curve_class == 0 || b.curve_class == last->curve_class)) {
-      last->end = b.to;
-      if (last->curve_class == 0) last->curve_class = b.curve_class;
+    const bool exact = b.to - b.from == 1;
+    if (!runs.empty() && runs.back().c.end >= b.from && runs.back().c.turns == b.turns &&
+        runs.back().c.curve_class == b.curve_class) {
+      runs.back().c.end = b.to;
+      ++runs.back().bends;
+      runs.back().exact &= exact;
       continue;
     }
-    curve k;
-    k.turns = b.turns;
-    k.curve_class = b.curve_class;
-    k.start = b.from;
-    k.end = b.to;
-    out.push_back(k);
+    run r;
+    r.c.turns = b.turns;
+    r.c.curve_class = b.curve_class;
+    r.c.start = b.from;
+    r.c.end = b.to;
+    r.bends = 1;
+    r.exact = exact;
+    runs.push_back(r);
+  }
+  // Where samples lie further apart than a metre, the one or two samples
+  // astride a curve's end turn by a blend of the two sides of it: such a
+  // short run belongs to the curve of its side that it touches.
+  std::vector<curve> out;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const run& r = runs[i];
+    const bool blend = r.c.curve_class == 0 || (!r.exact && r.bends <= 2);
+    const auto joins = [&](const curve& other) {
+      return other.turns == r.c.turns && other.curve_class != 0 &&
+             (other.end >= r.c.start && other.start <= r.c.end);
+    };
+    if (blend && !out.empty() && joins(out.back())) {
+      out.back().end = std::max(out.back().end, r.c.end);
+      continue;
+    }
+    if (blend && i + 1 < runs.size() && joins(runs[i + 1].c) &&
+        !(runs[i + 1].c.curve_class == 0 || (!runs[i + 1].exact && runs[i + 1].bends <= 2))) {
+      runs[i + 1].c.start = std::min(runs[i + 1].c.start, r.c.start);
+      continue;
+    }
+    if (r.c.curve_class == 0) continue;
+    out.push_back(r.c);
   }
   for (curve& k : out) k.radius = model::curve_class_radius[k.curve_class];
   return out;

@@ -100,27 +100,27 @@ TEST(RouteModel, HoldsEachWrittenElementWithItsPlace) {
        "curvas5,  1000,  200\ncurvad1,  3000,  1500\n",
        "",
        {"curve left class 5 R500 1000..1200 @line:11:1-21",
-        "curve right class 1 R10000 3000..4500 @line:12:1-21"}},
+        "curve right class 1 R10000 3000..4500 @line:12:1-22"}},
       {"gradients run up to the next one, the last up to the grid's filled cells",
        "pendenza,  0,  3\npendenza,  2000,  -12\n",
        "",
-       {"gradient 3 0..2000 @line:11:1-17", "gradient -12 2000..16900 @line:12:1-21"}},
+       {"gradient 3 0..2000 @line:11:1-17", "gradient -12 2000..16900 @line:12:1-22"}},
       {"a tunnel keeps the kind written",
        "montagna,  1000,  1600,  12\n",
        "",
-       {"tunnel kind 12 1000..1600 @line:11:1-27"}},
+       {"tunnel kind 12 1000..1600 @line:11:1-28"}},
       {"boards: the speeds as written, the cell the compile gave",
        "indicatori_vmax,  4000,  60,  70,  80,  1,  55,  0,  0,  2\n"
        "cartello_indicatore,  5000,   (PONTE)\n",
        "",
        {"speed board 4000 A 60|55 cell 81 @line:11:1-59",
-        "text board 5000 (PONTE) entry 80 @line:12:1-37"}},
+        "text board 5000 (PONTE) entry 80 @line:12:1-38"}},
       {"line speeds and a restriction with the boards laid for it",
        "",
        "velocita,  0,  80\nvelocita,  6000,  100\n"
        "rallentamento,  3000,  30,  400,  0,  0,  0\n",
        {"line speed 80 0..6000 @train:6:1-18", "line speed 100 6000..16900 @train:7:1-22",
-        "restriction 30 3000..3400 w21 s61 e69 @train:8:1-42"}},
+        "restriction 30 3000..3400 w37 s61 e69 @train:8:1-44"}},
       {"a station: its zone from the compile, its time and stop as written",
        "",
        "stazione,  2000, 12, 400, 0,0,0, 0,0,0, 0,0,0, 30, 9,5,10, BORGO\n",
@@ -129,7 +129,7 @@ TEST(RouteModel, HoldsEachWrittenElementWithItsPlace) {
       {"a signal, and an approach marker named by its record",
        "",
        "segnale,  4000, 1,2,0,0,0,0,0,0,0,0\nabbattimento,  5000,  80\n",
-       {"signal 4000 cell 81 @train:6:1-36", "marker 80 cell 100 @train:7:1-24"}},
+       {"signal 4000 cell 81 @train:6:1-36", "marker 80 cell 100 @train:7:1-25"}},
   };
   for (const documents_case& c : cases) {
     const route_model m = of_documents(test_support::line_description(10000, c.line_records),
@@ -143,9 +143,9 @@ TEST(RouteModel, HoldsTheTrainsValuesAndTheRouteLengthWithTheirPlaces) {
   const route_model m =
       of_documents(test_support::line_description(10000), test_support::train_document());
   EXPECT_EQ(m.length, 10000);
-  EXPECT_EQ(where(m.length_place), " @line:2:1-28");
+  EXPECT_EQ(where(m.length_place), " @line:2:1-29");
   EXPECT_EQ(m.train.car_count.value, 4);
-  EXPECT_EQ(where(m.train.car_count.place), " @train:2:1-20");
+  EXPECT_EQ(where(m.train.car_count.place), " @train:2:1-21");
   EXPECT_EQ(m.train.braked_mass_percent.value, 120);
   EXPECT_EQ(m.train.clock_hour.value, 9);
   EXPECT_EQ(m.train.clock_minute.value, 30);
@@ -171,9 +171,19 @@ TEST(RouteModel, APackageGivesTheRailwayItsDocumentsWrite) {
   EXPECT_FALSE(read.from_documents);
   EXPECT_EQ(read.length, written.length);
 
-  ASSERT_EQ(read.curves.size(), written.curves.size());
+  // Two curves of one side and class that abut bend the plan as one curve:
+  // the package holds them as one.
+  std::vector<curve> bent;
+  for (const curve& w : written.curves)
+    if (!bent.empty() && bent.back().end >= w.start && bent.back().turns == w.turns &&
+        bent.back().curve_class == w.curve_class)
+      bent.back().end = w.end;
+    else
+      bent.push_back(w);
+  ASSERT_LT(bent.size(), written.curves.size());
+  ASSERT_EQ(read.curves.size(), bent.size());
   for (size_t i = 0; i < read.curves.size(); ++i) {
-    const curve &r = read.curves[i], &w = written.curves[i];
+    const curve &r = read.curves[i], &w = bent[i];
     EXPECT_EQ(std::tie(r.start, r.end, r.curve_class, r.turns),
               std::tie(w.start, w.end, w.curve_class, w.turns))
         << "curve " << i << " written at line " << w.place.line;

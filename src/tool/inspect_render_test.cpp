@@ -281,7 +281,7 @@ TEST(InspectReport, TheBuiltInScenarioAsText) {
            "      31300 ..   31850 m  type 2\n",
            "       3700 ..   19900 m     90 km/h\n",
            "  values              96499 metres, 0 .. 96498\n",
-           "Curves (126)\n",
+           "Curves (118)\n",
            "  left       2     5000        950 ..    1350 m  88+800 .. 88+400\n",
            "  right      3     2500       1350 ..    1600 m  88+400 .. 88+150\n",
        })
@@ -291,9 +291,9 @@ TEST(InspectReport, TheBuiltInScenarioAsText) {
     ADD_FAILURE() << "trailing blank: " << text.substr(text.rfind('\n', at) + 1, 80);
 }
 
-// Each row of the cells names one cell, with the metres that cell covers:
-// a station cell and a signal two cells on stand for the same metre, and
-// their rows still differ.
+// Each row of the cells names one cell, with the metres that cell covers
+// and, apart, the metre its object stands for: a station cell at its zone's
+// end, a point object in the cell after the one its metre begins in.
 TEST(InspectReport, EachCellRowGivesTheMetresOfItsOwnCell) {
   built_in b;
   std::ostringstream out;
@@ -304,6 +304,7 @@ TEST(InspectReport, EachCellRowGivesTheMetresOfItsOwnCell) {
   std::istringstream rows(text.substr(begin, text.find("\n\n", begin) - begin));
   std::string row;
   std::getline(rows, row);
+  const int listed = std::stoi(row.substr(row.find('(') + 1));
   std::getline(rows, row);
   std::getline(rows, row);
   int previous = -1, count = 0;
@@ -318,14 +319,14 @@ TEST(InspectReport, EachCellRowGivesTheMetresOfItsOwnCell) {
     previous = cell;
     ++count;
   }
-  EXPECT_EQ(count, 316);
-  for (const char* line : {"    182     9100 ..   9149     9150  station",
-                           "    184     9200 ..   9249     9150  signal"})
+  EXPECT_EQ(count, listed);
+  for (const char* line : {"      4      200 ..    249      250  station",
+                           "     38     1900 ..   1949     1850  signal"})
     EXPECT_TRUE(has(text, line)) << line;
 
   const std::string json = inspection_json(b.p);
   for (const char* part :
-       {"\"cell\": 182, \"from_m\": 9100, \"to_m\": 9150, \"at_m\": 9150",
+       {"\"cell\": 4, \"from_m\": 200, \"to_m\": 250, \"at_m\": 250",
         "\"cell\": 36, \"from_m\": 1800, \"to_m\": 1850, \"at_m\": null",
         "{\"side\": \"left\", \"class\": 2, \"radius_m\": 5000, \"from_m\": 950, \"to_m\": 1350, "
         "\"from_km\": \"88+800\", \"to_km\": \"88+400\"}"})

@@ -9,6 +9,7 @@
 #include "compiler/record_table.h"
 #include "model/cell_words.h"
 #include "model/check_codes.h"
+#include "route/record_fields.h"
 #include "tool/json_writer.h"
 
 namespace tool {
@@ -54,19 +55,24 @@ std::vector<object_field> object_fields(const model::package& p, int32_t i) {
       const model::signal_aspect one = model::unpack_signal_aspect(w2),
                                  two = model::unpack_signal_aspect(w4),
                                  three = model::unpack_signal_aspect(c.w6);
-      return {number(field_name(signal, 1), a.sx),   number(field_name(signal, 6), a.dx),
-              numbers("s", {one.s, two.s, three.s}), numbers("d", {one.d, two.d, three.d}),
-              number(field_name(signal, 5), a.rapp), number("time", c.b10)};
+      return {number(field_name(signal, route::field::signal_sx), a.sx),
+              number(field_name(signal, route::field::signal_dx), a.dx),
+              numbers("s", {one.s, two.s, three.s}),
+              numbers("d", {one.d, two.d, three.d}),
+              number(field_name(signal, route::field::signal_rapp), a.rapp),
+              number("time", c.b10)};
     }
     case model::kind_restriction_end:
     case model::kind_restriction_start:
-      return {number(field_name(restriction, 1), w2, "km/h"),
-              number(field_name(restriction, 5), w4), number(field_name(restriction, 3), c.w6)};
+      return {number(field_name(restriction, route::field::restriction_speed), w2, "km/h"),
+              number(field_name(restriction, route::field::restriction_d_v), w4),
+              number(field_name(restriction, route::field::restriction_f_tt), c.w6)};
     case model::kind_restriction_warning:
-      return {number(field_name(restriction, 1), w2, "km/h"),
-              number(field_name(restriction, 5), w4)};
+      return {number(field_name(restriction, route::field::restriction_speed), w2, "km/h"),
+              number(field_name(restriction, route::field::restriction_d_v), w4)};
     case model::kind_countdown:
-      return {number("count", w2), number(field_name(restriction, 5), w4)};
+      return {number("count", w2),
+              number(field_name(restriction, route::field::restriction_d_v), w4)};
     case model::kind_speed_board: {
       const int16_t words[3] = {w2, w4, c.w6};
       std::vector<int64_t> s, d;
