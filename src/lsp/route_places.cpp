@@ -37,13 +37,14 @@ std::vector<const record_line*> records_at(const document_view& d, int32_t p) {
       if (model::point_cell(at) == model::point_cell(p)) out.push_back(&r);
       continue;
     }
-    auto value = [&](size_t field) -> std::optional<int64_t> {
-      return r.fields.size() > field ? r.fields[field].number : std::nullopt;
-    };
+    // A stretch's length or end is its second value, after the keyword and
+    // the position.
+    const std::optional<int64_t> second =
+        r.fields.size() > 2 ? r.fields[2].number : std::optional<int64_t>();
     if (reach == compiler::record_reach::for_length) {
-      if (auto len = value(2); len && p >= at && p < at + *len) out.push_back(&r);
+      if (second && p >= at && p < at + *second) out.push_back(&r);
     } else if (reach == compiler::record_reach::to_end) {
-      if (auto end = value(2); end && p >= at && p <= *end) out.push_back(&r);
+      if (second && p >= at && p <= *second) out.push_back(&r);
     } else if (p >= at) {
       // Up to the next record of the same kind.
       bool superseded = false;
