@@ -116,7 +116,7 @@ constexpr size_t max_journal_bytes = size_t{64} << 10;
 
 // Reads what journal_text wrote, and nothing else: false, with *problem
 // saying what and on which line, for any other text. Every name is a plain
-// name of the journal's own directory: no separator of any system, no ".",
+// name of the journal's own directory: no separator of this system, no ".",
 // "..", control character or NUL.
 bool parse_journal(std::string_view text, journal* j, std::string* problem) {
   const std::string_view whole = text;
@@ -145,7 +145,8 @@ bool parse_journal(std::string_view text, journal* j, std::string* problem) {
     for (const char c : *out) {
       const unsigned char u = static_cast<unsigned char>(c);
       if (u < 0x20 || u == 0x7f) return fail("a name holding a control character");
-      if (c == '/' || c == '\\') return fail("a name holding a path separator");
+      if (std::string_view(path_separators).find(c) != std::string_view::npos)
+        return fail("a name holding a path separator");
     }
     if (*out == "." || *out == "..") return fail("a name that is \".\" or \"..\"");
     text.remove_prefix(i + 2 + n);

@@ -287,7 +287,8 @@ TEST_F(package_on_disk, AJournalNamingAnythingButThisRunsOwnFilesIsRefusedAndTou
       {"an absolute name", journal_of(a + own_file("/p/b.sim")),
        "line 8: a name holding a path separator"},
       {"a Windows separator", journal_of(a + own_file("p\\b.sim")),
-       "line 8: a name holding a path separator"},
+       path_separator == '\\' ? "line 8: a name holding a path separator"
+                              : "it names p\\b.sim, which this run does not replace"},
       {"dot dot", journal_of(a + journal_file("..", "x", "y")),
        "line 8: a name that is \".\" or \"..\""},
       {"a NUL byte", journal_of(a + own_file(std::string("b.sim\0x", 7))),
