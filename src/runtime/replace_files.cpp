@@ -135,7 +135,7 @@ bool parse_journal(std::string_view text, journal* j, std::string* problem) {
     size_t n = 0, i = 0;
     while (i < text.size() && i < 5 && text[i] >= '0' && text[i] <= '9')
       n = n * 10 + static_cast<size_t>(text[i++] - '0');
-    if (i == 0 || i >= text.size() || text[i] != ' ' || (text[0] == '0'))
+    if (i == 0 || i >= text.size() || text[i] != ' ' || text[0] == '0')
       return fail("expected a name's length in bytes, a space and the name");
     if (n > max_journal_name_bytes)
       return fail("a name longer than " + std::to_string(max_journal_name_bytes) + " bytes");
