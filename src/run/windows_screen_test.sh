@@ -36,7 +36,8 @@ export DISPLAY=":$(cat "$work/display")"
 frame_buffer=$work/fb/Xvfb_screen0
 
 # The screen as it was before something was asked to show: a photograph
-# waits until the screen differs from it and has stopped changing.
+# waits until the screen differs from it and has stopped changing (two looks
+# a tenth of a second apart the same: the pace of the looks, not a wait).
 remember_screen() { cp "$frame_buffer" "$work/before.xwd"; }
 screen_changed() { ! cmp -s "$frame_buffer" "$work/before.xwd"; }
 screen_still() {
