@@ -31,7 +31,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$work/fb" -nolisten tcp 3>"$work
   >/dev/null 2>&1 &
 screen=$!
 wait_for_sign "Xvfb's display number (in $work/display)" "$screen" grep -qx '[0-9]\+' "$work/display" ||
-  { screen=""; echo "FAIL: no virtual screen"; exit 1; }
+  { echo "FAIL: no virtual screen"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 frame_buffer=$work/fb/Xvfb_screen0
 
