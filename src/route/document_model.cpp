@@ -192,6 +192,7 @@ void read_train_document(std::string_view text, route_model& m,
         station s;
         s.position = v.i32(0);
         s.type = v.i32(1);
+        s.length = v.i32(2);
         s.stop_seconds = v.i32(12);
         s.time = v.number(13) * 3600 + v.number(14) * 60 + v.number(15);
         s.name = v.text(16);
