@@ -18,6 +18,7 @@
 #include "compiler/train_reader.h"
 #include "model/rounding.h"
 #include "model/route_extent.h"
+#include "route/railway_rules.h"
 #include "runtime/field_reader.h"
 #include "runtime/nearest_word.h"
 #include "runtime/text_lines.h"
@@ -1183,6 +1184,28 @@ void mark_columns(std::vector<compiler::finding>& found, const check_input& inpu
   }
 }
 
+// The railway rules' warnings over the route the documents describe, as the
+// options ask for them and within each document's cap.
+void add_railway_findings(check_report& report, const check_input& input,
+                          const model::scenario& compiled, const check_options& options) {
+  const route::route_model m =
+      route::model_of_documents(compiled, input.line_description, input.train_document);
+  size_t kept[2] = {0, 0};
+  for (const compiler::finding& f : report.findings)
+    ++kept[f.document == compiler::source_document::line_description ? 0 : 1];
+  for (compiler::finding& f : route::railway_findings(m)) {
+    if (options.disabled.count(*f.kind)) continue;
+    if (options.warnings_are_errors) f.level = compiler::diagnostic_level::error;
+    const size_t d = f.document == compiler::source_document::line_description ? 0 : 1;
+    if (options.max_findings_per_document && kept[d] >= options.max_findings_per_document) {
+      ++(d == 0 ? report.left_out_of_line_description : report.left_out_of_train_document);
+      continue;
+    }
+    ++kept[d];
+    report.findings.push_back(std::move(f));
+  }
+}
+
 }  // namespace
 
 std::vector<compiler::finding> check_documents(const check_input& input,
@@ -1236,6 +1259,7 @@ check_report check_documents_counted(const check_input& input, const check_optio
     });
     found.push_back(std::move(f));
   }
+  add_railway_findings(report, input, compiled.compiled, options);
   // Which record holds a taken cell: the compile again, noting the origin
   // of every cell. That compares the grid after each record, so it is done
   // only when a finding needs it (on a long route, for every record of a
