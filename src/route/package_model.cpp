@@ -31,6 +31,14 @@ std::vector<stretch_value> stretches(const model::track_grid& grid,
   return out;
 }
 
+std::vector<curve> curves_of_trace(const model::plan_trace& trace) {
+  std::vector<plan_point> points;
+  points.reserve(trace.size());
+  for (size_t i = 0; i < trace.size(); ++i)
+    points.push_back({trace.metre[i], trace.east[i], trace.north[i]});
+  return curves_of_points(points);
+}
+
 std::vector<curve> curves_of_plan(const model::plan_rows& plan) {
   std::vector<plan_point> points;
   const size_t n = std::min(plan.row0.size(), plan.row1.size());
@@ -45,13 +53,14 @@ std::vector<curve> curves_of_plan(const model::plan_rows& plan) {
 
 }  // namespace
 
-route_model model_of_package(const model::scenario_table& table, const model::track_grid& grid,
-                             const model::plan_rows* plan) {
+route_model model_of_package(const model::package& p) {
+  const model::scenario_table& table = p.table;
+  const model::track_grid& grid = p.grid;
   route_model r;
   r.length = model::route_length(table);
   r.last_cell = static_cast<int32_t>(grid.size()) - 1;
   r.kilometres = model::kilometric_ranges(table);
-  if (plan) r.curves = curves_of_plan(*plan);
+  r.curves = p.plan.row0.empty() ? curves_of_trace(p.trace) : curves_of_plan(p.plan);
 
   for (const byte_run& run : byte_runs(grid, &model::track_cell::b14))
     if (model::gradient_byte_set(run.raw))

@@ -9,18 +9,22 @@
 //
 // Two builders, one model:
 //
-//   model_of_documents(compiled, line_text, train_text)
-//     from the two source documents, read a record a line, and the scenario
-//     their compile built. Each element carries the values as the author
+//   model_of_documents(compiled, line_text, train_text), model_of_records
+//     from the two source documents, read a record a line (the reading of
+//     route/document_records.h, which the language server shares), and the
+//     scenario their compile built. Each element carries the values as the author
 //     wrote them and the place of its record (document, line, columns);
 //     what only the compile works out (a station's zone, the cells that
 //     hold a restriction's boards, the markers) comes from the compiled
 //     scenario. Used by check, compile and the language server.
 //
-//   model_of_package(table, grid, plan)
+//   model_of_package(package)
 //     from a package's bytes alone (inspect, render and view of a package):
 //     the same elements decoded from the cells and the table, with no
-//     places. Curves come from the plan's points when the plan is given.
+//     places. Curves come from the plan's points: each metre's turn names
+//     its class exactly when the package was read whole; from the trace of
+//     a long plan (samples metres apart) their ends are as close as the
+//     samples.
 //
 // Positions are route metres (from the route's start); `end` is the first
 // metre past an element (a stretch covers start .. end - 1). The line's own
@@ -39,8 +43,9 @@
 
 #include "compiler/faults.h"
 #include "model/line_kilometre.h"
-#include "model/package_format.h"
+#include "model/package_reader.h"
 #include "model/scenario.h"
+#include "route/document_records.h"
 
 namespace route {
 
@@ -209,9 +214,8 @@ struct route_model {
   train_values train;
 };
 
-// From a package's table and grid; the plan, when given, for the curves.
-route_model model_of_package(const model::scenario_table& table, const model::track_grid& grid,
-                             const model::plan_rows* plan = nullptr);
+// From a package as read: its table, grid and plan rows (or trace).
+route_model model_of_package(const model::package& p);
 
 // From the documents (as they stand on disk, Windows-1252; nullopt for a
 // document not given) and the scenario their compile built.
@@ -219,11 +223,32 @@ route_model model_of_documents(const model::scenario& compiled,
                                std::optional<std::string_view> line_description,
                                std::optional<std::string_view> train_document);
 
+// The same from documents already read a record a line (a null document is
+// one not given). A scenario with no grid gives the elements as written,
+// without what only the compile works out.
+route_model model_of_records(const model::scenario& compiled,
+                             const std::vector<record_line>* line_description,
+                             const std::vector<record_line>* train_document);
+
 // The line's metre at route metre m; the route metre itself where no
 // kilometric range is in force.
 int64_t kilometre_of(const route_model& r, int64_t m);
 
 // The radius of a curve class, 0 for a class that does not exist.
 int32_t class_radius(int curve_class);
+
+}  // namespace route
+
+namespace route {
+
+// What the route has at one cell of its grid: the names of the objects the
+// cell holds ("signal", "station", "restriction start", ...; none: empty),
+// and the gradient and line speed in force at its metres (when set).
+struct cell_contents {
+  std::vector<std::string> objects;
+  std::optional<int32_t> gradient;
+  std::optional<int32_t> line_speed;
+};
+cell_contents contents_of_cell(const route_model& r, int32_t cell);
 
 }  // namespace route

@@ -56,14 +56,29 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
     return model::gradient_byte_set(raw) ? model::gradient_byte_per_mille(raw) : -1000;
   });
   runs("mountain", &model::track_cell::b12, [](uint8_t raw) { return static_cast<int>(raw); });
+  // The curves as the line description or the package has them:
+  // [from, to, radius, right].
+  const route::route_model held = route::model_of_package(p);
+  w.key("curves");
+  w.begin_array(true);
+  for (const route::curve& c : (s.route ? *s.route : held).curves) {
+    w.begin_array(true);
+    w.value(static_cast<int64_t>(c.start));
+    w.value(static_cast<int64_t>(c.end));
+    w.value(static_cast<int64_t>(c.radius));
+    w.value(c.turns == route::side::right);
+    w.end_array();
+  }
+  w.end_array();
+  // The restrictions that end: [start, end, speed].
   w.key("restrictions");
   w.begin_array(true);
-  for (const restriction_stretch& r : restriction_stretches(p)) {
-    if (r.end_cell < 0 || r.speed <= 0) continue;
+  for (const route::restriction& r : held.restrictions) {
+    if (r.boards.empty() || r.boards.back().kind != route::board_kind::end || r.kmh <= 0) continue;
     w.begin_array(true);
     w.value(static_cast<int64_t>(r.start));
     w.value(static_cast<int64_t>(r.end));
-    w.value(static_cast<int64_t>(r.speed));
+    w.value(static_cast<int64_t>(r.kmh));
     w.end_array();
   }
   w.end_array();

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "model/format_units.h"
+#include "route/route_model.h"
 #include "runtime/windows1252.h"
 #include "tool/json_writer.h"
 #include "tool/package_summary.h"
@@ -191,20 +192,42 @@ void write_boards(std::ostream& out, const model::package& p) {
   }
 }
 
+// One row per cell: the cell, the metres it covers and, for an object, the
+// route metre it stands for (a point object's position lies in the cell
+// after the one its metre begins; a station cell stands at its zone's end).
 void write_cells(std::ostream& out, const model::package& p) {
   const std::vector<cell_object> objects = cell_objects(p);
   out << "\nCells with an object or a mark (" << objects.size() << ")\n";
   if (objects.empty()) return;
-  out << "  (metre: where the object stands; a station cell stands at its zone's end)\n"
-      << "   cell    metre  " << left("object", 21) << "mark  values\n";
+  out << "  (from .. to: the metres the cell covers; at: the route metre its object stands for)\n"
+      << "   cell     from ..     to       at  " << left("object", 21) << "mark  values\n";
   for (const cell_object& o : objects) {
-    std::string line = "  " + right(o.cell, 5) + right(o.metre, 9) + "  " +
+    std::string line = "  " + right(o.cell, 5) + right(model::cell_start_metre(o.cell), 9) + " .." +
+                       right(model::cell_start_metre(int64_t{o.cell} + 1) - 1, 7) +
+                       right(o.kind ? std::to_string(o.metre) : "", 9) + "  " +
                        left(o.kind ? kind_name(o.kind) : "-", 21) +
                        right(o.mark ? std::to_string(o.mark) : "", 4) + "  " +
                        fields_text(o.fields);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out << line << "\n";
   }
+}
+
+std::string side_name(route::side s) {
+  return s == route::side::left ? "left" : "right";
+}
+
+// The curves of the route: from the plan's points, each with its side,
+// class and radius.
+void write_curves(std::ostream& out, const route::route_model& r) {
+  out << "\nCurves (" << r.curves.size() << ")\n";
+  if (r.curves.empty()) return;
+  out << "  side   class  radius m       from ..      to m  km\n";
+  for (const route::curve& c : r.curves)
+    out << "  " << left(side_name(c.turns), 5) << right(c.curve_class, 7) << right(c.radius, 9)
+        << right(c.start, 11) << " .. " << right(c.end, 7) << " m  "
+        << model::kilometre_mark(route::kilometre_of(r, c.start)) << " .. "
+        << model::kilometre_mark(route::kilometre_of(r, c.end)) << "\n";
 }
 
 void write_runs(std::ostream& out, const model::package& p, const char* title,
@@ -393,7 +416,13 @@ void json_cells(json_writer& w, const model::package& p) {
   for (const cell_object& o : cell_objects(p)) {
     w.begin_object(true);
     w.member("cell", o.cell);
-    w.member("metre", o.metre);
+    w.member("from_m", model::cell_start_metre(o.cell));
+    w.member("to_m", model::cell_start_metre(int64_t{o.cell} + 1));
+    w.key("at_m");
+    if (o.kind)
+      w.value(int64_t{o.metre});
+    else
+      w.null();
     w.member("kind", int32_t{o.kind});
     w.key("object");
     if (o.kind)
@@ -402,6 +431,23 @@ void json_cells(json_writer& w, const model::package& p) {
       w.null();
     w.member("mark", int32_t{o.mark});
     json_fields(w, o.fields);
+    w.end_object();
+  }
+  w.end_array();
+}
+
+void json_curves(json_writer& w, const route::route_model& r) {
+  w.key("curves");
+  w.begin_array();
+  for (const route::curve& c : r.curves) {
+    w.begin_object(true);
+    w.member("side", side_name(c.turns));
+    w.member("class", c.curve_class);
+    w.member("radius_m", c.radius);
+    w.member("from_m", c.start);
+    w.member("to_m", c.end);
+    w.member("from_km", model::kilometre_mark(route::kilometre_of(r, c.start)));
+    w.member("to_km", model::kilometre_mark(route::kilometre_of(r, c.end)));
     w.end_object();
   }
   w.end_array();
@@ -491,6 +537,7 @@ void write_inspection_text(std::ostream& out, const model::package& p) {
   write_stations(out, p);
   write_boards(out, p);
   write_cells(out, p);
+  write_curves(out, route::model_of_package(p));
   write_stretches(out, p);
   write_plan(out, p);
 }
@@ -510,6 +557,7 @@ std::string inspection_json(const model::package& p) {
   json_header(w, p);
   json_tables(w, p);
   json_cells(w, p);
+  json_curves(w, route::model_of_package(p));
   json_stretches(w, p);
   json_plan(w, p);
   w.end_object();

@@ -126,30 +126,9 @@ const planAt = m => {
   const t = (m - P.m[i - 1]) / (P.m[i] - P.m[i - 1]);
   return [P.e[i - 1] + (P.e[i] - P.e[i - 1]) * t, P.n[i - 1] + (P.n[i] - P.n[i - 1]) * t];
 };
-// Curves from the turning of the trace: at each sample, the curvature of
-// the plan (1 / radius, positive turning right), over samples at most 100 m
-// apart so that a straight line between far samples is not read as one.
-const bends = [];
-{
-  const heading = i => Math.atan2(P.n[i + 1] - P.n[i], P.e[i + 1] - P.e[i]);
-  for (let i = 1; i + 1 < P.m.length; ++i) {
-    const s = (P.m[i + 1] - P.m[i - 1]) / 2;
-    if (!(s > 0) || s > 100) continue;
-    let d = heading(i - 1) - heading(i);
-    while (d > Math.PI) d -= 2 * Math.PI;
-    while (d < -Math.PI) d += 2 * Math.PI;
-    const k = d / s;
-    if (Math.abs(k) > 1 / 20000) bends.push([P.m[i], k]);
-  }
-}
-// Curves as runs of bends of one hand: [from, to, radius, right].
-const curves = [];
-for (const [m, k] of bends) {
-  const c = curves[curves.length - 1], right = k > 0;
-  if (c && c[3] === right && m - c[1] <= 110) { c[1] = m; c[4] = Math.max(c[4], Math.abs(k)); }
-  else curves.push([m, m, 0, right, Math.abs(k)]);
-}
-curves.forEach(c => { c[2] = Math.round(1 / c[4]); });
+// The curves as the line description or the package has them:
+// [from, to, radius, right].
+const curves = data.curves;
 
 // Text widths, measured in the drawing's font.
 const measurer = document.createElement("canvas").getContext("2d");

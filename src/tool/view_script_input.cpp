@@ -248,7 +248,7 @@ function stretchDetails(m, y) {
   const rs = data.restrictions.find(r => r[0] <= m && m <= r[1]);
   if (rs) pairs.push(["restriction", rs[2] + " km/h, km " + kmAt(rs[0]) + " to " + kmAt(rs[1])]);
   const c = curves.find(c => c[0] - 25 <= m && m <= c[1] + 25);
-  if (c) pairs.push(["curve", (c[3] ? "right" : "left") + ", radius about " + c[2] + " m, km " + kmAt(c[0]) + " to " + kmAt(c[1])]);
+  if (c) pairs.push(["curve", (c[3] ? "right" : "left") + ", radius " + c[2] + " m, km " + kmAt(c[0]) + " to " + kmAt(c[1])]);
   if (mt && mt[2]) pairs.push(["mountain", "type " + mt[2] + ", " + span(mt)]);
   return "<b>" + (y < T.hT ? "gradient" : y < T.cT ? "height" : y < T.sT ? "curves" : y < T.stT ? "speed" : "mountain") +
     "</b>" + rowsOf(pairs);
