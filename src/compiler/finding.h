@@ -58,7 +58,7 @@ std::string_view level_name(diagnostic_level level);
   X(backward_range, "backward-range",                                                             \
     "a mountain, curve, restriction or station whose end comes before its start")                 \
   X(in_station_zone, "in-station-zone",                                                           \
-    "a signal or board on a station's cell, or signal marks on a station's marks")                \
+    "a signal or board on a station's cell, a signal or its marks on a station's marks")          \
   X(line_above_board, "line-above-board", "a line speed above the speed board that governs it")   \
   X(restriction_above_line, "restriction-above-line",                                             \
     "a speed restriction faster than the line speed it restricts")                                \

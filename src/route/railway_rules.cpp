@@ -251,19 +251,17 @@ void station_zones(const route_model& m, findings& out) {
         continue;
       }
       if (!has_marks) continue;
-      bool clash = false;
-      for (int k = 1; k <= signal_marks; ++k) {
-        const int32_t mark = c - 2 * k;
-        clash = clash || (mark >= sc - 4 && mark <= sc - 1);
-      }
+      // Its own cell, or the cells of its marks, among the station's marks.
+      auto on_station_marks = [&](int32_t cell) { return cell >= sc - 4 && cell <= sc - 1; };
+      bool clash = on_station_marks(c);
+      for (int k = 1; k <= signal_marks; ++k) clash = clash || on_station_marks(c - 2 * k);
       if (clash)
         add(out, kind, g.place,
-            "this signal's marks (the 400 m before it) fall on the approach marks before the "
-            "station cell of " +
+            "this signal or its marks (the 400 m before it) stand on the approach marks before "
+            "the station cell of " +
                 station_words +
-                ", and the record read later overwrites the other's: stand "
-                "the signal at " +
-                metres(static_cast<int64_t>(sc - 4) * model::cell_length) + " or before, or at " +
+                ", and the record read later overwrites the other's: stand the signal at " +
+                metres(static_cast<int64_t>(sc - 6) * model::cell_length) + " or before, or at " +
                 metres(static_cast<int64_t>(sc + 7) * model::cell_length) + " or after",
             related);
     }
@@ -484,8 +482,8 @@ constexpr railway_rule rules[] = {
      "signals and boards against the station cell and approach marks the compile lays at each "
      "station",
      "a signal or board read before a station in the station's cell is overwritten by it; a "
-     "signal whose marks (the 400 m before it) fall on the station's marks loses them or "
-     "overwrites them, whichever record is read later",
+     "signal that stands on the station's marks, or whose own marks (the 400 m before it) fall "
+     "on them, overwrites them or loses its own, whichever record is read later",
      station_zones},
     {warning_kind::line_above_board,
      "each line speed against the speed board it starts under or runs past",

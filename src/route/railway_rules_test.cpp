@@ -68,8 +68,7 @@ struct replacement {
   std::string_view old_text, new_text;
 };
 
-std::string replaced(std::string_view text, std::string_view old_text,
-                     std::string_view new_text) {
+std::string replaced(std::string_view text, std::string_view old_text, std::string_view new_text) {
   std::string s(text);
   const size_t at = s.find(old_text);
   EXPECT_NE(at, std::string::npos) << old_text;
@@ -83,8 +82,7 @@ std::vector<std::string> briefs(const std::string& line, const std::string& trai
                                 const checker::check_options& options = {}) {
   std::vector<std::string> out;
   for (const compiler::finding& f : checker::check_documents({line, train}, options)) {
-    std::string s =
-        f.document == compiler::source_document::line_description ? "line:" : "train:";
+    std::string s = f.document == compiler::source_document::line_description ? "line:" : "train:";
     s += std::to_string(f.line) + " ";
     if (f.code) s += "code " + std::to_string(compiler::fault_number(*f.code));
     if (f.kind) s += std::string(compiler::warning_name(*f.kind));
@@ -143,6 +141,9 @@ TEST(RailwayRules, ReportEachPlantedMistakeAtItsLine) {
       {"a signal whose marks fall on a station's marks",
        {{false, "segnale,    9950,", "segnale,    6250,"}},
        {"train:20 in-station-zone"}},
+      {"a signal standing on a station's marks, its own marks clear of them",
+       {{false, "segnale,    9950,", "segnale,    5900,"}},
+       {"train:20 in-station-zone"}},
       {"a board in a station's cell, which the station overwrites",
        {{true, "cartello_indicatore,  5950,", "cartello_indicatore,  6100,"}},
        {"line:19 in-station-zone"}},
@@ -167,7 +168,8 @@ TEST(RailwayRules, ReportEachPlantedMistakeAtItsLine) {
       {"stations out of running order, named so beside the compile's fault",
        {{false, "stazione,    6000, 12,  400,  0, 0, 0,  1,0,1,  1,0,0,   30,   7,36, 0, BORGO",
          "stazione,   11500,  6,  400,  1, 0, 0,  2,1,0,  2,1,0,    1,   7,36, 0, CASTELPINO"},
-        {false, "stazione,   11500,  6,  400,  1, 0, 0,  2,1,0,  2,1,0,    1,   7,41, 0, CASTELPINO",
+        {false,
+         "stazione,   11500,  6,  400,  1, 0, 0,  2,1,0,  2,1,0,    1,   7,41, 0, CASTELPINO",
          "stazione,    6000, 12,  400,  0, 0, 0,  1,0,1,  1,0,0,   30,   7,41, 0, BORGO"}},
        {"train:15 code 22", "train:15 station-order"}},
   };
@@ -190,8 +192,7 @@ TEST(RailwayRules, FollowTheWarningOptions) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].level, compiler::diagnostic_level::warning);
   EXPECT_NE(found[0].message.find("1200 %"), std::string::npos) << found[0].message;
-  EXPECT_NE(found[0].message.find("write its percentage"), std::string::npos)
-      << found[0].message;
+  EXPECT_NE(found[0].message.find("write its percentage"), std::string::npos) << found[0].message;
 
   checker::check_options off;
   off.disabled.insert(compiler::warning_kind::train_value);
@@ -216,8 +217,7 @@ std::string joined(std::span<const std::string_view> lines) {
 TEST(RailwayRules, FindNothingInTheBuiltInScenarioNorTheReferenceExample) {
   const std::pair<std::string, std::string> pairs[] = {
       {joined(documents::line_document_lines()), joined(documents::train_document_lines())},
-      {std::string(tool::example_line_description()),
-       std::string(tool::example_train_document())}};
+      {std::string(tool::example_line_description()), std::string(tool::example_train_document())}};
   for (const auto& [line, train] : pairs) {
     compiler::compile_input in;
     in.line_description = line;
