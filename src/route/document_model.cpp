@@ -3,6 +3,7 @@
 // (zones, the boards' cells, markers) from the compiled scenario.
 
 #include <algorithm>
+#include <map>
 
 #include "compiler/record_table.h"
 #include "model/format_units.h"
@@ -248,19 +249,21 @@ void add_compiled(const model::scenario& sc, route_model& m,
   }
   // Each restriction takes the boards of the grid's restriction that starts
   // in its point cell.
+  std::map<int32_t, const restriction*> laid_at;
   const std::vector<restriction> laid = restrictions_of_grid(grid);
+  for (const restriction& l : laid) laid_at.emplace(model::point_cell(l.start), &l);
   for (restriction& x : m.restrictions)
-    for (const restriction& l : laid)
-      if (!l.boards.empty() && model::point_cell(x.start) == model::point_cell(l.start)) {
-        x.boards = l.boards;
-        break;
-      }
+    if (const auto found = laid_at.find(model::point_cell(x.start)); found != laid_at.end())
+      x.boards = found->second->boards;
+  // An approach marker takes the place of the last record that asked for it.
+  std::map<int32_t, source_place> asked;
+  for (size_t i = 0; i < approach_positions.size(); ++i)
+    asked[model::stretch_cell(approach_positions[i])] = approach_places[i];
   m.markers = markers_of_grid(grid);
-  for (marker& mk : m.markers) {
-    if (mk.kind != marker_kind::approach) continue;
-    for (size_t i = 0; i < approach_positions.size(); ++i)
-      if (model::stretch_cell(approach_positions[i]) == mk.cell) mk.place = approach_places[i];
-  }
+  for (marker& mk : m.markers)
+    if (const auto found = asked.find(mk.cell);
+        mk.kind == marker_kind::approach && found != asked.end())
+      mk.place = found->second;
 }
 
 }  // namespace

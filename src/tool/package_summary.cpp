@@ -9,6 +9,7 @@
 #include "compiler/record_table.h"
 #include "model/cell_words.h"
 #include "model/check_codes.h"
+#include "route/cells.h"
 #include "route/record_fields.h"
 #include "tool/json_writer.h"
 
@@ -46,9 +47,7 @@ std::vector<object_field> object_fields(const model::package& p, int32_t i) {
   const compiler::record_kind signal = compiler::record_kind::signal,
                               restriction = compiler::record_kind::restriction;
   const model::track_cell& c = p.grid[static_cast<size_t>(i)];
-  // In cell 1 the first two words are the stamps; an object there had them 0.
-  const int16_t w2 = i == 1 ? 0 : c.w2;
-  const int16_t w4 = i == 1 ? 0 : c.w4;
+  const int16_t w2 = route::object_w2(p.grid, i), w4 = route::object_w4(p.grid, i);
   switch (c.kind) {
     case model::kind_signal: {
       const model::signal_arrangement a = model::unpack_signal_arrangement(c.w8);
