@@ -383,11 +383,12 @@ void beyond_terminus(const route_model& m, findings& out) {
 
 // ---- The timetable.
 
-// The stations with a timetable time (0:00:00 is none), in running order.
+// The stations with a timetable time (0:00:00 is none; one that is no time
+// of day is said so on its own), in running order.
 std::vector<const station*> timed_stations(const route_model& m) {
   std::vector<const station*> timed;
   for (const station& s : m.stations)
-    if (s.time != 0) timed.push_back(&s);
+    if (s.time > 0 && s.time < seconds_per_day) timed.push_back(&s);
   return timed;
 }
 
