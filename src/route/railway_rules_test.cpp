@@ -8,6 +8,8 @@
 #include "compiler/compile.h"
 #include "documents/builtin_documents.h"
 #include "runtime/windows1252.h"
+#include "test_support/memory_disk.h"
+#include "tool/compile_command.h"
 #include "tool/format_reference.h"
 
 namespace route {
@@ -204,6 +206,35 @@ TEST(RailwayRules, FollowTheWarningOptions) {
       checker::check_documents({line, train}, strict);
   ASSERT_EQ(strict_found.size(), 1u);
   EXPECT_EQ(strict_found[0].level, compiler::diagnostic_level::error);
+}
+
+// Compile prints the rules' warnings as it prints the check's, writes the
+// package all the same, and refuses under -Werror.
+TEST(RailwayRules, ReachTheCompile) {
+  for (const bool strict : {false, true}) {
+    test_support::memory_disk d;
+    d.files["/w/linea.txt"] = std::string(clean_line);
+    d.files["/w/treno.txt"] =
+        replaced(clean_train, "massa frenata,    110", "massa frenata,    1200");
+    d.directories.insert("/out");
+    std::vector<std::string> args = {
+        "scenario-tool",  "compile", "--line", "/w/linea.txt", "--train",
+        "/w/treno.txt",   "--out",   "/out",   "--line-name",  "L",
+        "--train-number", "1"};
+    if (strict) args.push_back("-Werror");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    const int status =
+        tool::compile_command(static_cast<int>(argv.size()), argv.data(), d, out, err);
+    EXPECT_EQ(status, strict ? 1 : 0) << err.str();
+    EXPECT_NE(err.str().find(std::string("/w/treno.txt:3:1: ") + (strict ? "error" : "warning") +
+                             ": a braked mass of 1200 %"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("[train-value]"), std::string::npos) << err.str();
+    EXPECT_EQ(d.files.count("/out/L_1.sim"), strict ? 0u : 1u);
+  }
 }
 
 std::string joined(std::span<const std::string_view> lines) {
