@@ -8,6 +8,7 @@
 #include "checker/line_driver.h"
 #include "checker/reading.h"
 #include "compiler/compile.h"
+#include "route/railway_rules.h"
 
 namespace checker {
 
@@ -17,6 +18,37 @@ int document_order(compiler::source_document d) {
   return d == compiler::source_document::line_description ? 0
          : d == compiler::source_document::train_document ? 1
                                                           : 2;
+}
+
+// The railway rules' warnings over the route the documents describe, as the
+// options ask for them and within each document's cap.
+void add_railway_findings(check_report& report, const check_input& input,
+                          const model::scenario& compiled, const check_options& options) {
+  const route::route_model m =
+      route::model_of_documents(compiled, input.line_description, input.train_document);
+  size_t kept[2] = {0, 0};
+  for (const compiler::finding& f : report.findings)
+    ++kept[f.document == compiler::source_document::line_description ? 0 : 1];
+  // A record the compile already refuses is said once: its error stands
+  // for the warnings a rule would add at the same line.
+  auto refused = [&report](const compiler::finding& w) {
+    return std::any_of(report.findings.begin(), report.findings.end(),
+                       [&w](const compiler::finding& f) {
+                         return f.level == compiler::diagnostic_level::error &&
+                                f.document == w.document && f.line == w.line;
+                       });
+  };
+  for (compiler::finding& f : route::railway_findings(m)) {
+    if (options.disabled.count(*f.kind) || refused(f)) continue;
+    if (options.warnings_are_errors) f.level = compiler::diagnostic_level::error;
+    const size_t d = f.document == compiler::source_document::line_description ? 0 : 1;
+    if (options.max_findings_per_document && kept[d] >= options.max_findings_per_document) {
+      ++(d == 0 ? report.left_out_of_line_description : report.left_out_of_train_document);
+      continue;
+    }
+    ++kept[d];
+    report.findings.push_back(std::move(f));
+  }
 }
 
 }  // namespace
@@ -69,6 +101,7 @@ check_report check_documents_counted(const check_input& input, const check_optio
     merge_compile_fault(rd, fault, found);
   }
   say_unreadable(rd, found);
+  add_railway_findings(report, input, compiled.compiled, options);
   // Which record holds a taken cell: the compile again, noting the origin
   // of every cell. That compares the grid after each record, so it is done
   // only when a finding needs it (on a long route, for every record of a

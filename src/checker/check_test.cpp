@@ -73,14 +73,17 @@ TEST(Check, ReportsEachMistakeAtItsRecord) {
       {"values that do not fit their slot, marked on the value",
        "pendenza,  0,  200\npendenza,  1000,  -100\nmontagna,  2000,  2500,  300\n",
        "aderenza,  0,  300\nsegnale,  3000, 1,2,0,0,0,0,0,12,0,0\n",
-       {"line:" + l + ":16 value-range",
+       // -100 fits its byte, but is steeper than any adhesion railway.
+       {"line:" + l + ":16 value-range", "line:" + l2 + ":1 gradient-value",
         "line:" + at_line(first_line_record + 2) + ":26 value-range",
         "train:" + t + ":16 value-range", "train:" + t2 + ":31 value-range"}},
       {"objects past the route's end but inside the grid",
        "",
        "segnale,  10500, 1,2,0,0,0,0,0,0,0,0\n"
        "stazione,  10600, 12, 200, 0,0,0, 0,0,0, 0,0,0, 0, 9,0,0, UNO\n",
-       {"train:" + t + ":1 cut-short", "train:" + t2 + ":1 cut-short"}},
+       // The signal's marks also fall on the station's.
+       {"train:" + t + ":1 cut-short", "train:" + t + ":1 in-station-zone",
+        "train:" + t2 + ":1 cut-short"}},
       {"misspelt keywords",
        "cruvas2,  950,  400\n",
        "sengale,  3000, 1,2,0,0,0,0,0,0,0,0\n",
@@ -101,6 +104,7 @@ TEST(Check, ReportsEachMistakeAtItsRecord) {
        "stazione,  1000, 12, 200, 0,0,0, 0,0,0, 0,0,0, 0, 9,0,0, UNO\n"
        "stazione,  1225, 12, 200, 0,0,0, 0,0,0, 0,0,0, 0, 9,0,0, DUE\n"
        "stazione,  1200, 12, 200, 0,0,0, 0,0,0, 0,0,0, 0, 9,0,0, TRE\n",
+       // The compile's error says the order; no warning repeats it.
        {"train:" + t2 + ":12 code 8", "train:" + t3 + ":1 code 22"}},
       {"speed limits out of order",
        "",
