@@ -209,12 +209,10 @@ void merge_compile_fault(const reading& rd, const compiler::compile_fault& fault
   // lines after it is that record's: one error there, not a second one on
   // the line the compile had reached.
   const read_across* from = nullptr;
-  if (f.code == compiler::fault_code::runtime_fault && f.line > 0)
+  if (f.code == compiler::fault_code::runtime_fault && f.line > 0 && fault.document == doc &&
+      fault.record_line > 0)
     for (const read_across& a : rd.across)
-      if (a.document == doc && a.line <= f.line &&
-          fault.keyword == std::string_view(a.keyword).substr(0, fault.keyword.size()) &&
-          (!from || a.line > from->line))
-        from = &a;
+      if (a.document == doc && a.line == fault.record_line) from = &a;
   if (from) {
     const int reached = f.line;
     f.message =
