@@ -7,7 +7,7 @@
 #include "checker/railway_rules.h"
 #include "compiler/kilometric_ranges.h"
 #include "compiler/record_stepper.h"
-#include "model/rounding.h"
+#include "model/format_units.h"
 #include "model/track_grid.h"
 
 namespace checker {
@@ -62,7 +62,7 @@ void speed_limit(reading& rd, const line_at& at, const record_values& v) {
   if (!hand_to_compiler(rd, at, record_kind::speed_limit)) return;
   warn_order(rd, at, rd.last_speed, v.numbers[0], "speed limit", true);
   uint8_t steps;
-  if (!model::round_to_u8(v.numbers[1] / 5.0, &steps)) {
+  if (!model::pack_speed_byte(v.numbers[1], &steps)) {
     error(rd, at, at.column, compiler::fault_code::runtime_fault,
           "a speed limit of " + std::to_string(v.numbers[1]) +
               " km/h does not fit its byte (0 to 1277 km/h): the compile stops at the next speed "
@@ -193,7 +193,7 @@ void check_kilometric_ranges(reading& rd) {
   if (!compiler::sort_kilometric_ranges(t)) return;
   for (int e = model::entry_range_last; e <= model::entry_range_first; ++e) {
     const model::scenario_entry& sorted = t[static_cast<size_t>(e)];
-    if (sorted.l4 % 50 == 0 && sorted.l8 % 50 == 0) continue;
+    if (sorted.l4 % model::cell_length == 0 && sorted.l8 % model::cell_length == 0) continue;
     // The record it came from: the same start and reference (the ordering
     // adds 100 to the reference of a range in use).
     for (int from = model::entry_range_last; from <= model::entry_range_first; ++from) {
