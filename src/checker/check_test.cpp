@@ -116,6 +116,13 @@ TEST(Check, ReportsEachMistakeAtItsRecord) {
        // The compile takes the next line's keyword for the missing value
        // and stops there: one error, at the record that is short of it.
        {"line:" + l + ":1 code 25", "line:" + l2 + ":28 field-count"}},
+      {"a record short of a value whose next line gives one, then another record's own fault",
+       "",
+       "aderenza,  0\n2\naderenza,  1000,  2x\n",
+       // The compile reads on past the short record: the fault is the
+       // later record's, not the short one's.
+       {"train:" + t + ":1 field-count", "train:" + t2 + ":1 unknown-keyword",
+        "train:" + t3 + ":19 code 25"}},
       {"a value that is not a number, after a record that is fine",
        "pendenza,  0,  2\npendenza,  50,  2x\n",
        "",

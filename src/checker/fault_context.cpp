@@ -4,6 +4,7 @@
 
 #include "checker/format_warnings.h"
 #include "checker/keywords.h"
+#include "model/format_units.h"
 #include "model/track_grid.h"
 #include "runtime/field_reader.h"
 #include "runtime/printable_text.h"
@@ -28,7 +29,7 @@ std::optional<int32_t> held_cell(const reading& rd, const compiler::finding& f) 
 
 // The record behind a fault with no place, from what the reading laid.
 void locate(const reading& rd, compiler::compile_fault& fault) {
-  const int32_t cell = fault.position / 50;
+  const int32_t cell = fault.position / model::cell_length;
   auto place = [&](compiler::source_document doc, int line, int column) {
     fault.document = doc;
     fault.line = line;
@@ -105,14 +106,15 @@ void add_context(compiler::finding& f, std::optional<int32_t> held,
       if (holder.line > 0 && !(holder.document == f.document && holder.line == f.line)) {
         // A restriction's fault names the restriction's position: its
         // board's cell is named here.
-        f.message +=
-            std::string("; the cell") +
-            (cell ? "" : " " + std::to_string(*c) + " (at " + std::to_string(*c * 50) + " m)") +
-            " is taken by the \"" +
-            runtime::as_typed(runtime::windows1252_to_utf8(
-                std::string_view(holder.keyword).substr(0, quoted_length))) +
-            "\" record at line " + std::to_string(holder.line) + " of " +
-            document_words(holder.document) + ": move one of them by at least 50 m";
+        f.message += std::string("; the cell") +
+                     (cell ? ""
+                           : " " + std::to_string(*c) + " (at " +
+                                 std::to_string(model::cell_start_metre(*c)) + " m)") +
+                     " is taken by the \"" +
+                     runtime::as_typed(runtime::windows1252_to_utf8(
+                         std::string_view(holder.keyword).substr(0, quoted_length))) +
+                     "\" record at line " + std::to_string(holder.line) + " of " +
+                     document_words(holder.document) + ": move one of them by at least 50 m";
         f.related.push_back(
             {holder.document,
              holder.line,
@@ -125,8 +127,8 @@ void add_context(compiler::finding& f, std::optional<int32_t> held,
     const int32_t last = compiled.compiled.last_cell();
     const int32_t length = route_length(compiled.compiled.table);
     f.message += "; the track grid's last cell is " + std::to_string(last) +
-                 ", so records may stand up to " + std::to_string(last * 50 - 100) +
-                 " m and stations up to " + std::to_string(last * 50 - 800) +
+                 ", so records may stand up to " + std::to_string(last * model::cell_length - 100) +
+                 " m and stations up to " + std::to_string(last * model::cell_length - 800) +
                  " m (the route length, " + std::to_string(length) + " m, plus the run-out)";
   }
 }
@@ -209,12 +211,10 @@ void merge_compile_fault(const reading& rd, const compiler::compile_fault& fault
   // lines after it is that record's: one error there, not a second one on
   // the line the compile had reached.
   const read_across* from = nullptr;
-  if (f.code == compiler::fault_code::runtime_fault && f.line > 0)
+  if (f.code == compiler::fault_code::runtime_fault && f.line > 0 && fault.document == doc &&
+      fault.record_line > 0)
     for (const read_across& a : rd.across)
-      if (a.document == doc && a.line <= f.line &&
-          fault.keyword == std::string_view(a.keyword).substr(0, fault.keyword.size()) &&
-          (!from || a.line > from->line))
-        from = &a;
+      if (a.document == doc && a.line == fault.record_line) from = &a;
   if (from) {
     const int reached = f.line;
     f.message =

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "compiler/mountain_cells.h"
+#include "model/format_units.h"
+#include "model/route_extent.h"
 #include "model/track_grid.h"
 
 namespace checker {
@@ -42,9 +44,9 @@ void warn_past_route_end(reading& rd, const line_at& at, const compiler::record_
   // The grid runs 7000 m past the route's end; a record beyond the grid
   // is refused by the compile, and said so there.
   const int32_t last = compiler::last_cell(rd.stepper);
-  const int32_t length = last * 50 - 7000;
+  const int32_t length = last * model::cell_length - model::metres_past_route;
   const int32_t reach = form.kind == compiler::record_kind::station ? 800 : 100;
-  if (position <= length || (position + reach) / 50.0 > last) return;
+  if (position <= length || (position + reach) / double{model::cell_length} > last) return;
   warn(rd, at, at.column, compiler::warning_kind::cut_short,
        "this " + std::string(form.summary) + " at " + std::to_string(position) +
            " m stands past the route's end at " + std::to_string(length) +

@@ -8,7 +8,6 @@
 #include "compiler/kilometric_ranges.h"
 #include "compiler/record_stepper.h"
 #include "model/format_units.h"
-#include "model/rounding.h"
 #include "model/track_grid.h"
 
 namespace checker {

@@ -17,6 +17,7 @@ void record_fault(compile_state& cs, fault_code code) {
   f.position = cs.fault_position;
   f.document = cs.document;
   f.line = cs.record_line;
+  f.record_line = cs.record_line;
   f.column = cs.record_column;
   f.keyword = cs.record_keyword;
   cs.fault = std::move(f);

@@ -77,7 +77,8 @@ step signal_repetition_record(compile_state& cs) {
     return reader_fault(cs);
   if (repetition_start(t) % model::cell_length != 0)
     return reject_value(cs, fault_code::repetition_start_not_on_50, 0);
-  if (repetition_end(t) % model::cell_length != 0) return reject_value(cs, fault_code::repetition_end_not_on_50, 1);
+  if (repetition_end(t) % model::cell_length != 0)
+    return reject_value(cs, fault_code::repetition_end_not_on_50, 1);
   if (runtime::contains(keyword, "4"))
     repetition_codes(t) = 4;
   else if (runtime::contains(keyword, "9"))
