@@ -6,6 +6,7 @@
 #include <future>
 #include <map>
 
+#include "checker/refusals.h"
 #include "compiler/compile.h"
 #include "compiler/compile_state.h"
 #include "compiler/gradients_curves.h"
@@ -186,7 +187,9 @@ class checker {
 
   std::vector<compiler::finding> run() {
     check_line_description();
+    check_end_marker(compiler::source_document::line_description, input_.line_description);
     check_train_document();
+    check_end_marker(compiler::source_document::train_document, input_.train_document);
     report_empty(compiler::source_document::train_document, train_general_seen_);
     return std::move(found_);
   }
@@ -212,6 +215,20 @@ class checker {
                 "; its package would hold nothing of it. Write \"[generale]\" on the first "
                 "line and the records after it (scenario-tool help lists them)";
     found_.push_back(std::move(f));
+  }
+
+  // A document with records that ends without "[fine]": cut short, most
+  // likely, and the compile never reads a document's last field. Said on
+  // its last line.
+  void check_end_marker(compiler::source_document document, std::string_view text) {
+    if (past_end_marker_ || records_seen_[static_cast<size_t>(document)] == 0) return;
+    const std::vector<std::string_view> lines = runtime::split_lines(text);
+    size_t last = lines.size();
+    while (last > 1 && trim(lines[last - 1]).empty()) --last;
+    warn(line_at{document, static_cast<int>(last), {}, {}, 1}, 1,
+         compiler::warning_kind::no_end_marker,
+         "the document ends without its \"[fine]\" line: it may have been cut short, and the "
+         "compile never reads the last field of a document. End it with a line \"[fine]\"");
   }
 
   // The cell whose holder a fault of a restriction's cells names: the
@@ -274,12 +291,12 @@ class checker {
             std::vector<compiler::related_record> related = {}) {
     if (options_.disabled.count(kind)) return;
     compiler::finding f;
-    f.level = options_.warnings_are_errors ? compiler::diagnostic_level::error
-                                           : compiler::diagnostic_level::warning;
+    f.level = level_of(kind, options_);
     f.document = at.document;
     f.line = at.number;
     f.column = column;
     f.message = std::move(message);
+    if (is_refused(kind, options_)) f.message += refusal_note(f.message, kind);
     f.kind = kind;
     f.related = std::move(related);
     keep(std::move(f));
@@ -301,11 +318,18 @@ class checker {
   // package will hold in its place, on the value itself.
   void warn_values_out_of_slot(const line_at& at, const compiler::record_description& form,
                                const record_values& v) {
+    // Values in the wrong fields are said as such, not as a value out of
+    // its slot.
+    const std::optional<misplaced_value> misplaced = value_in_wrong_field(form, v.numbers);
+    if (misplaced)
+      warn(at, v.columns[misplaced->field], compiler::warning_kind::field_order,
+           misplaced_value_message(form, v.numbers, *misplaced));
     size_t number = 0;
     for (size_t i = 0; i < form.fields.size() && i < v.columns.size(); ++i) {
       const compiler::record_field& field = form.fields[i];
       if (field.storage == compiler::field_storage::text) continue;
       const int32_t value = v.numbers[number++];
+      if (misplaced && misplaced->field == i) continue;
       const compiler::value_fit& fit = field.fit;
       if (!fit.checked() || (value >= fit.lowest && value <= fit.highest)) continue;
       std::string message = "the " + std::string(field.name) + " " + std::to_string(value) +
@@ -458,6 +482,13 @@ class checker {
                                    const compiler::record_description& form) {
     record_values& v = values_;
     read_record(r, form.fields, v);
+    if (v.state == record_values::complete)
+      if (const std::optional<size_t> empty = empty_number_field(at.text, form, v.columns))
+        warn(at, v.columns[*empty], compiler::warning_kind::empty_field,
+             "the " + std::string(form.fields[*empty].name) + " of this \"" +
+                 std::string(form.keyword) +
+                 "\" record is empty, and the compile reads it as 0: write the value, or "
+                 "remove the doubled comma");
     if (v.state == record_values::complete && v.extra_fields == 0) return &v;
     const std::string what(form.summary);
     const std::string name =

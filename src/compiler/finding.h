@@ -29,37 +29,52 @@ enum class diagnostic_level { error, warning };
 
 std::string_view level_name(diagnostic_level level);
 
-// X(name, kind as written in options, what it warns of)
-#define SCENARIO_WARNING_LIST(X)                                                                  \
-  X(unknown_keyword, "unknown-keyword",                                                           \
-    "a line whose keyword no record has: the compile skips it")                                   \
-  X(field_count, "field-count", "a record with fewer or more fields on its line than it takes")   \
-  X(out_of_order, "out-of-order",                                                                 \
-    "gradients, curves, mountains, speed limits or adhesion whose positions go backwards")        \
-  X(utf8_in_document, "utf8-in-document",                                                         \
-    "bytes that look like UTF-8 in a document that is read as Windows-1252")                      \
-  X(header_key, "header-key", "a general-header key that is misspelt, repeated or missing")       \
-  X(text_too_long, "text-too-long",                                                               \
-    "a board text or station name longer than the board or the name can show")                    \
-  X(after_end_marker, "after-end-marker", "text after \"[fine]\", which the compile still reads") \
-  X(misplaced_record, "misplaced-record", "a record where the compile does not look for it")      \
-  X(ambiguous_keyword, "ambiguous-keyword",                                                       \
-    "a keyword that names more than one record: each reads its values in turn")                   \
-  X(dash_keyword, "dash-keyword",                                                                 \
-    "a record keyword with a '-' in it, which the reader passes over")                            \
-  X(cut_short, "cut-short",                                                                       \
-    "an object laid only in part: past the route's end or before its first cell")                 \
-  X(value_range, "value-range",                                                                   \
-    "a value that does not fit the byte or word it is kept in: the package holds another")
+// X(name, kind as written in options, refused by default, what it warns of)
+//
+// A kind refused by default is one whose finding means the package would
+// differ from what the author wrote (a record dropped or misread, a value
+// the package keeps as another): it is an error, and the compile writes
+// nothing, unless the author accepts the kind by name (--accept KIND).
+#define SCENARIO_WARNING_LIST(X)                                                                   \
+  X(unknown_keyword, "unknown-keyword", true,                                                      \
+    "a line whose keyword no record has: the compile skips it")                                    \
+  X(field_count, "field-count", true,                                                              \
+    "a record with fewer or more fields on its line than it takes")                                \
+  X(out_of_order, "out-of-order", false,                                                           \
+    "gradients, curves, mountains, speed limits or adhesion whose positions go backwards")         \
+  X(utf8_in_document, "utf8-in-document", false,                                                   \
+    "bytes that look like UTF-8 in a document that is read as Windows-1252")                       \
+  X(header_key, "header-key", false, "a general-header key that is misspelt, repeated or missing") \
+  X(text_too_long, "text-too-long", false,                                                         \
+    "a board text or station name longer than the board or the name can show")                     \
+  X(after_end_marker, "after-end-marker", false,                                                   \
+    "text after \"[fine]\", which the compile still reads")                                        \
+  X(misplaced_record, "misplaced-record", true, "a record where the compile does not look for it") \
+  X(ambiguous_keyword, "ambiguous-keyword", true,                                                  \
+    "a keyword that names more than one record: each reads its values in turn")                    \
+  X(dash_keyword, "dash-keyword", true,                                                            \
+    "a record keyword with a '-' in it, which the reader passes over")                             \
+  X(cut_short, "cut-short", false,                                                                 \
+    "an object laid only in part: past the route's end or before its first cell")                  \
+  X(value_range, "value-range", true,                                                              \
+    "a value that does not fit the byte or word it is kept in: the package holds another")         \
+  X(field_order, "field-order", true,                                                              \
+    "a record whose values stand in the wrong fields, as its shape shows (a type where a "         \
+    "position belongs)")                                                                           \
+  X(empty_field, "empty-field", true, "an empty number field, which the compile reads as 0")       \
+  X(no_end_marker, "no-end-marker", true,                                                          \
+    "a document that ends without its \"[fine]\" line: cut short, and its last field unread")
 
 enum class warning_kind {
-#define SCENARIO_WARNING_ENUM(name, option, meaning) name,
+#define SCENARIO_WARNING_ENUM(name, option, refused, meaning) name,
   SCENARIO_WARNING_LIST(SCENARIO_WARNING_ENUM)
 #undef SCENARIO_WARNING_ENUM
 };
 
 std::string_view warning_name(warning_kind kind);
 std::string_view warning_meaning(warning_kind kind);
+// Whether a kind is an error unless the author accepts it (see above).
+bool refused_by_default(warning_kind kind);
 std::span<const warning_kind> all_warning_kinds();
 // The kind of a name as options write it ("unknown-keyword").
 std::optional<warning_kind> warning_by_name(std::string_view name);

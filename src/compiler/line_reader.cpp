@@ -151,6 +151,7 @@ step read_line_records(compile_state& cs) {
   for (;;) {
     step s = next_record_field(cs);
     if (s == step::next) s = traced(cs, [&] { return line_record(cs); });
+    if (s == step::next) note_kept(cs);
     if (s == step::end_document) return step::next;
     if (s != step::next) return s;
   }
