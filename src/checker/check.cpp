@@ -737,7 +737,8 @@ class checker {
               compiler::keyword_matches(f.kind, *near))
             misspelt.insert(f.kind);
       }
-      warn(at, at.column, compiler::warning_kind::header_key, message);
+      // The value is lost: the package keeps the key's default.
+      warn(at, at.column, compiler::warning_kind::unknown_keyword, message);
       return;
     }
     if (separated_by_blanks(at)) return;

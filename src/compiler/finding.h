@@ -37,14 +37,14 @@ std::string_view level_name(diagnostic_level level);
 // nothing, unless the author accepts the kind by name (--accept KIND).
 #define SCENARIO_WARNING_LIST(X)                                                                   \
   X(unknown_keyword, "unknown-keyword", true,                                                      \
-    "a line whose keyword no record has: the compile skips it")                                    \
+    "a line whose keyword no record or header key has: the compile skips it")                      \
   X(field_count, "field-count", true,                                                              \
     "a record with fewer or more fields on its line than it takes")                                \
   X(out_of_order, "out-of-order", false,                                                           \
     "gradients, curves, mountains, speed limits or adhesion whose positions go backwards")         \
   X(utf8_in_document, "utf8-in-document", false,                                                   \
     "bytes that look like UTF-8 in a document that is read as Windows-1252")                       \
-  X(header_key, "header-key", false, "a general-header key that is misspelt, repeated or missing") \
+  X(header_key, "header-key", false, "a general-header key that is repeated or missing")           \
   X(text_too_long, "text-too-long", false,                                                         \
     "a board text or station name longer than the board or the name can show")                     \
   X(after_end_marker, "after-end-marker", false,                                                   \
