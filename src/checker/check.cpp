@@ -324,6 +324,8 @@ class checker {
     if (misplaced)
       warn(at, v.columns[misplaced->field], compiler::warning_kind::field_order,
            misplaced_value_message(form, v.numbers, *misplaced));
+    if (const std::optional<speed_off_step> off = speed_not_in_steps(form, v.numbers))
+      warn(at, v.columns[off->field], compiler::warning_kind::value_range, off->message);
     size_t number = 0;
     for (size_t i = 0; i < form.fields.size() && i < v.columns.size(); ++i) {
       const compiler::record_field& field = form.fields[i];

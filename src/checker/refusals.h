@@ -35,6 +35,15 @@ std::optional<size_t> empty_number_field(std::string_view line,
                                          const compiler::record_description& form,
                                          std::span<const int> columns);
 
+// A speed that the package keeps in steps of 5 km/h written as no multiple
+// of 5: the field's index, and what becomes of it.
+struct speed_off_step {
+  size_t field = 0;
+  std::string message;
+};
+std::optional<speed_off_step> speed_not_in_steps(const compiler::record_description& form,
+                                                 std::span<const int32_t> numbers);
+
 // A value that does not fit its field while one of the record's positions
 // would: the values stand in the wrong fields ("montagna, 2, 12000, 13400":
 // a type where a position belongs). `numbers` holds the record's number
