@@ -210,7 +210,7 @@ TEST(Check, ReportsTheCompilesOwnFaultExactly) {
   const std::vector<compiler::finding> found =
       check_documents({line, test_support::train_document()}, {});
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(brief(found[0]), "line:2:1 header-key");
+  EXPECT_EQ(brief(found[0]), "line:2:1 unknown-keyword");
   EXPECT_NE(found[0].message.find("did you mean 'lunghezza percorso'?"), std::string::npos);
   EXPECT_EQ(brief(found[1]), "line:10:1 code 104");
   EXPECT_TRUE(found[1].from_compile);
