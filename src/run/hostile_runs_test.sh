@@ -74,4 +74,49 @@ for input in /dev/zero "$work/pipe"; do
   status=$?
   [ $status -eq 5 ] || fail "compile --line $input exits $status"
 done
+
+# A journal planted in a directory is refused by every command that writes
+# there: status 5, the journal and the name it had no business with named,
+# and not one file changed, the program included.
+heading="scenario replacement journal 1"
+for attack in render compile generator; do
+  dir="$work/planted-$attack"
+  mkdir "$dir" "$dir/j"
+  cp "$gen" "$dir/"
+  "$tool" documents --out "$dir" || fail "$attack: documents"
+  "$tool" compile --line "$dir/Borvasco_Lestrano_linea.txt" \
+    --train "$dir/Borvasco_Lestrano_40817-.txt" --out "$dir" >/dev/null || fail "$attack: compile"
+  echo "notes" >"$dir/j/notes.txt"
+  echo "planted" >"$dir/keep.txt"
+  case $attack in
+    render)
+      printf '%s\nundo\nfile new\n9 notes.txt\n9 notes.txt\n9 notes.txt\nend\n' "$heading" \
+        >"$dir/j/.scenario.journal"
+      named=notes.txt
+      run=("$tool" render "$dir" -o "$dir/j/l.svg")
+      ;;
+    compile)
+      printf '%s\nundo\nfile new\n%s\n%s\n%s\nend\n' "$heading" "28 Borvasco_Lestrano_40817-.txt" \
+        "36 1-a.Borvasco_Lestrano_40817-.txt.new" "36 1-a.Borvasco_Lestrano_40817-.txt.old" \
+        >"$dir/.scenario.journal"
+      named=Borvasco_Lestrano_40817-.txt
+      run=("$tool" compile --line "$dir/Borvasco_Lestrano_linea.txt"
+        --train "$dir/Borvasco_Lestrano_40817-.txt" --out "$dir")
+      ;;
+    generator)
+      printf '%s\nfinish\nfile old\n12 scenario-gen\n8 keep.txt\n8 keep.txt\nend\n' "$heading" \
+        >"$dir/.scenario.journal"
+      named=scenario-gen
+      run=("$dir/scenario-gen")
+      ;;
+  esac
+  before=$(cd "$dir" && find . -type f -exec md5sum {} + | sort)
+  "${run[@]}" >/dev/null 2>"$work/err"
+  status=$?
+  [ $status -eq 5 ] || fail "$attack with a planted journal exits $status: $(cat "$work/err")"
+  grep -q "journal: it names $named, which this run does not replace" "$work/err" ||
+    fail "$attack: $(cat "$work/err")"
+  after=$(cd "$dir" && find . -type f -exec md5sum {} + | sort)
+  [ "$before" = "$after" ] || fail "$attack with a planted journal changed the directory"
+done
 echo "hostile runs: ok"

@@ -1,8 +1,11 @@
 #include "runtime/replace_files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
+
+#include "runtime/printable_text.h"
 
 namespace runtime {
 
@@ -41,17 +44,11 @@ void remove_quietly(disk& d, const std::string& path) {
   remove_if_there(d, path, &ignored);
 }
 
-// True when `name` is "<tag>.<base>.new" or "<tag>.<base>.old" with a tag as
-// run_tag() makes them: digits, '-', lower-case hex digits.
-bool leftover_of(const std::string& name, const std::string& base) {
-  if (name.size() < base.size() + 7) return false;
-  const std::string suffix = name.substr(name.size() - 4);
-  if (suffix != ".new" && suffix != ".old") return false;
-  const std::string rest = name.substr(0, name.size() - 4);
-  if (rest.compare(rest.size() - base.size() - 1, std::string::npos, "." + base) != 0) return false;
-  const std::string tag = rest.substr(0, rest.size() - base.size() - 1);
+// True when `tag` is one run_tag() makes: decimal digits, '-', lower-case
+// hex digits.
+bool is_run_tag(std::string_view tag) {
   const size_t dash = tag.find('-');
-  if (dash == std::string::npos || dash == 0 || dash + 1 == tag.size()) return false;
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == tag.size()) return false;
   for (size_t i = 0; i < tag.size(); ++i) {
     const char c = tag[i];
     const bool ok = i < dash    ? c >= '0' && c <= '9'
@@ -60,6 +57,24 @@ bool leftover_of(const std::string& name, const std::string& base) {
     if (!ok) return false;
   }
   return true;
+}
+
+// The tag of `name` when it is "<tag>.<base><suffix>" with a tag as
+// run_tag() makes them; empty otherwise.
+std::string_view tag_of(std::string_view name, std::string_view base, std::string_view suffix) {
+  if (name.size() < base.size() + suffix.size() + 2 || !name.ends_with(suffix)) return {};
+  name.remove_suffix(suffix.size());
+  if (!name.ends_with(base)) return {};
+  name.remove_suffix(base.size());
+  if (!name.ends_with('.')) return {};
+  name.remove_suffix(1);
+  return is_run_tag(name) ? name : std::string_view();
+}
+
+// True when `name` is "<tag>.<base>.new" or "<tag>.<base>.old" with a tag as
+// run_tag() makes them.
+bool leftover_of(const std::string& name, const std::string& base) {
+  return !tag_of(name, base, ".new").empty() || !tag_of(name, base, ".old").empty();
 }
 
 // One file of a journal: its final, temporary and second name (names only,
@@ -93,8 +108,24 @@ std::string journal_text(const journal& j) {
   return out;
 }
 
-// Reads what journal_text wrote; false for anything else.
-bool parse_journal(std::string_view text, journal* j) {
+// The longest name a journal holds, and the largest journal read: a run
+// journals a few files of one directory, and a file system takes names of a
+// few hundred bytes at most. Anything larger is not a journal of ours.
+constexpr size_t max_journal_name_bytes = 4096;
+constexpr size_t max_journal_bytes = size_t{64} << 10;
+
+// Reads what journal_text wrote, and nothing else: false, with *problem
+// saying what and on which line, for any other text. Every name is a plain
+// name of the journal's own directory: no separator of this system, no ".",
+// "..", control character or NUL.
+bool parse_journal(std::string_view text, journal* j, std::string* problem) {
+  const std::string_view whole = text;
+  auto fail = [&](const std::string& what) {
+    const std::string_view read = whole.substr(0, whole.size() - text.size());
+    const size_t line = 1 + static_cast<size_t>(std::count(read.begin(), read.end(), '\n'));
+    *problem = "line " + std::to_string(line) + ": " + what;
+    return false;
+  };
   auto line = [&](std::string_view want) {
     if (text.substr(0, want.size()) != want) return false;
     text.remove_prefix(want.size());
@@ -102,31 +133,88 @@ bool parse_journal(std::string_view text, journal* j) {
   };
   auto field = [&](std::string* out) {
     size_t n = 0, i = 0;
-    while (i < text.size() && i < 10 && text[i] >= '0' && text[i] <= '9')
+    while (i < text.size() && i < 5 && text[i] >= '0' && text[i] <= '9')
       n = n * 10 + static_cast<size_t>(text[i++] - '0');
-    if (i == 0 || i >= text.size() || text[i] != ' ' || text.size() - i - 1 < n + 1) return false;
+    if (i == 0 || i >= text.size() || text[i] != ' ' || text[0] == '0')
+      return fail("expected a name's length in bytes, a space and the name");
+    if (n > max_journal_name_bytes)
+      return fail("a name longer than " + std::to_string(max_journal_name_bytes) + " bytes");
+    if (text.size() - i - 1 < n + 1 || text[i + 1 + n] != '\n')
+      return fail("a name that does not end where its length says");
     *out = std::string(text.substr(i + 1, n));
-    if (text[i + 1 + n] != '\n' || out->empty() ||
-        out->find_first_of(path_separators) != std::string::npos || *out == "." || *out == "..")
-      return false;
+    for (const char c : *out) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u == 0x7f) return fail("a name holding a control character");
+      if (std::string_view(path_separators).find(c) != std::string_view::npos)
+        return fail("a name holding a path separator");
+    }
+    if (*out == "." || *out == "..") return fail("a name that is \".\" or \"..\"");
     text.remove_prefix(i + 2 + n);
     return true;
   };
-  if (!line(journal_head)) return false;
+  if (!line(journal_head)) return fail("not the heading of a replacement journal");
   if (line("undo\n"))
     j->undoing = true;
   else if (!line("finish\n"))
-    return false;
+    return fail("expected \"finish\" or \"undo\"");
   for (;;) {
-    if (line("end\n")) return text.empty() && !j->files.empty();
+    if (text.starts_with("end\n")) {
+      if (j->files.empty()) return fail("no file between the heading and \"end\"");
+      line("end\n");
+      return text.empty() || fail("more after \"end\"");
+    }
     journal_entry e;
     if (line("file old\n"))
       e.had_old = true;
     else if (!line("file new\n"))
-      return false;
+      return fail("expected \"file old\", \"file new\" or \"end\"");
     if (!field(&e.name) || !field(&e.temporary) || !field(&e.backup)) return false;
     j->files.push_back(std::move(e));
   }
+}
+
+// A journal is evidence of what a killed run was doing, not an order: it is
+// applied only where it names what this run would itself have written.
+// Every file is one of `paths` (the files this run replaces, all in the
+// journal's directory), named once; its temporary and second names are the
+// ones a run gives it, with one tag for the whole set; and there are at least
+// two files, since a single file is replaced without a journal. False, with
+// *problem naming the first name that is not so.
+bool names_only_own_files(const journal& j, const std::vector<std::string>& paths,
+                          std::string* problem) {
+  std::string_view tag;
+  for (size_t i = 0; i < j.files.size(); ++i) {
+    const journal_entry& e = j.files[i];
+    bool own = false;
+    for (const std::string& p : paths) own = own || name_of(p) == e.name;
+    if (!own) {
+      *problem = "it names " + printable(e.name) + ", which this run does not replace";
+      return false;
+    }
+    for (size_t k = 0; k < i; ++k)
+      if (j.files[k].name == e.name) {
+        *problem = "it names " + printable(e.name) + " twice";
+        return false;
+      }
+    const std::string_view temporary_tag = tag_of(e.temporary, e.name, ".new");
+    if (temporary_tag.empty() || (!tag.empty() && temporary_tag != tag)) {
+      *problem = "it names " + printable(e.temporary) + " as the temporary file of " +
+                 printable(e.name) + ", which is not the name a run gives it";
+      return false;
+    }
+    tag = temporary_tag;
+    if (tag_of(e.backup, e.name, ".old") != tag) {
+      *problem = "it names " + printable(e.backup) + " as the second name of " + printable(e.name) +
+                 ", which is not the name a run gives it";
+      return false;
+    }
+  }
+  if (j.files.size() < 2) {
+    *problem = "it names the single file " + printable(j.files[0].name) +
+               ", and a run journals sets of files only";
+    return false;
+  }
+  return true;
 }
 
 // Puts the journal in place whole: written under a temporary name, then
@@ -149,17 +237,32 @@ bool write_journal(disk& d, const std::string& path, const journal& j, std::stri
   return false;
 }
 
-// Reads the journal of `directory`; false with *failure when it is not a
-// regular file or not a journal.
+// What the user can do about a journal that is not applied.
+constexpr std::string_view journal_advice =
+    "run again the command that was killed there, to finish its replacement, or remove the "
+    "journal if none was";
+
+// Reads the journal at `path`: false with *failure when it is not a regular
+// file, larger than a journal ever is, or not a journal (the reason then
+// starts "not a replacement journal").
 bool read_journal(disk& d, const std::string& path, journal* j, io_failure* failure) {
   std::string text, err;
-  if (!d.read_file(path, &text, &err)) {
+  bool too_large = false;
+  const bool read = d.read_file_parts(
+      path,
+      [&](std::string_view part) {
+        too_large = text.size() + part.size() > max_journal_bytes;
+        if (!too_large) text += part;
+        return !too_large;
+      },
+      &err);
+  if (!read) {
     *failure = {path, err, "read"};
     return false;
   }
-  if (!parse_journal(text, j)) {
-    *failure = {path, "not a replacement journal; check the files of the package and remove it",
-                "read"};
+  std::string problem = "larger than " + std::to_string(max_journal_bytes) + " bytes";
+  if (too_large || !parse_journal(text, j, &problem)) {
+    *failure = {path, "not a replacement journal (" + problem + ")", "read"};
     return false;
   }
   return true;
@@ -354,7 +457,7 @@ bool find_interrupted_replacement(disk& d, const std::string& directory,
     for (const journal_entry& e : j.files) {
       bool ours = false;
       for (const std::string& p : paths) ours = ours || name_of(p) == e.name;
-      if (ours) names += (names.empty() ? "" : ", ") + e.name;
+      if (ours) names += (names.empty() ? "" : ", ") + printable(e.name);
     }
     if (names.empty()) return false;
   }
@@ -375,8 +478,19 @@ bool recover_interrupted_replacement(disk& d, const std::string& directory,
     return false;
   }
   if (at == disk::entry::file) {
+    // Everything the journal says is checked before anything is touched.
+    const std::string not_applied =
+        "; it was not applied and nothing was changed: " + std::string(journal_advice);
     journal j;
-    if (!read_journal(d, path, &j, failure)) return false;
+    if (!read_journal(d, path, &j, failure)) {
+      failure->reason += not_applied;
+      return false;
+    }
+    std::string problem;
+    if (!names_only_own_files(j, paths, &problem)) {
+      *failure = {path, problem + not_applied, "read"};
+      return false;
+    }
     if (!apply_journal(d, directory, path, j, failure)) return false;
   }
 

@@ -71,6 +71,14 @@ bool find_interrupted_replacement(disk& d, const std::string& directory,
 // removed. False, with *failure naming the file, when something cannot be
 // removed or renamed, or the journal cannot be read; nothing is then guessed.
 //
+// A journal is evidence of what a killed run was doing, not an order: anyone
+// can leave a file of that name in a directory. It is applied only where it
+// names a set of this run's own files (`paths`, at least two, each once)
+// and, for each, the temporary and second names a run gives it, with one tag
+// for the set. Any other journal, or one that is not exactly what a run
+// writes, is refused before anything is touched: *failure names the journal
+// and the first name or line that is not so, and says what to do.
+//
 // What stays open: no fsync is done, so after a power loss the renames and
 // the journal may reach the disk in another order than they were made; and a
 // reader that does not lock can still read while another run renames.

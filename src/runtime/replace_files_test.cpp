@@ -210,6 +210,158 @@ TEST_F(package_on_disk, WhatCannotBeRecoveredIsNamed) {
   }
 }
 
+// A journal as a run writes it: each file with its temporary and second
+// name under one tag.
+std::string journal_field(const std::string& name) {
+  return std::to_string(name.size()) + " " + name + "\n";
+}
+std::string journal_file(const std::string& name, const std::string& temporary,
+                         const std::string& backup, bool had_old = true) {
+  return std::string(had_old ? "file old\n" : "file new\n") + journal_field(name) +
+         journal_field(temporary) + journal_field(backup);
+}
+std::string own_file(const std::string& name, const std::string& tag = "12-dead") {
+  return journal_file(name, tag + "." + name + ".new", tag + "." + name + ".old");
+}
+std::string journal_of(const std::string& files, const std::string& mode = "finish") {
+  return "scenario replacement journal 1\n" + mode + "\n" + files + "end\n";
+}
+
+// A journal is evidence, not an order: one that names anything but this
+// run's own files and the names a run gives them, or that is not exactly
+// what a run writes, is refused with a message naming the journal and what
+// is wrong in it, and not one file of the directory is touched (the journal
+// itself included). The directory also holds an author's files, the
+// program, and what an earlier run left.
+TEST_F(package_on_disk, AJournalNamingAnythingButThisRunsOwnFilesIsRefusedAndTouchesNothing) {
+  d.files["/p/notes.txt"] = "the author's notes";
+  d.files["/p/scenario-gen"] = "the program";
+  d.files["/p/keep.txt"] = "planted";
+  d.files["/p/12-dead.a.dat.new"] = "an earlier run's new a.dat";
+  d.files["/p/12-dead.a.dat.old"] = "an earlier run's old a.dat";
+  const std::string a = own_file("a.dat"), b = own_file("b.sim");
+  const std::string long_name(4097, 'x');
+  struct {
+    std::string what, journal, problem;
+  } cases[] = {
+      // What a planted journal is for: deleting or overwriting a file.
+      {"undo of a new file deletes it",
+       journal_of(journal_file("notes.txt", "9 notes.txt", "x", false), "undo"),
+       "it names notes.txt, which this run does not replace"},
+      {"undo of a new file, with names a run would give it",
+       journal_of(
+           a + journal_file("notes.txt", "12-dead.notes.txt.new", "12-dead.notes.txt.old", false),
+           "undo"),
+       "it names notes.txt, which this run does not replace"},
+      {"finish overwrites the program",
+       journal_of(journal_file("scenario-gen", "keep.txt", "keep.txt") + a),
+       "it names scenario-gen, which this run does not replace"},
+      {"the journal itself", journal_of(a + own_file(".scenario.journal")),
+       "it names .scenario.journal, which this run does not replace"},
+      {"the lock", journal_of(a + own_file(".scenario.lock")),
+       "it names .scenario.lock, which this run does not replace"},
+      {"a drive-relative name", journal_of(a + own_file("C:a.dat")),
+       "it names C:a.dat, which this run does not replace"},
+      {"an own file named twice", journal_of(a + b + a), "it names a.dat twice"},
+      {"a single file", journal_of(a), "it names the single file a.dat"},
+      // Temporary and second names that are not the ones a run gives.
+      {"another file as the temporary",
+       journal_of(journal_file("a.dat", "keep.txt", "12-dead.a.dat.old") + b),
+       "it names keep.txt as the temporary file of a.dat"},
+      {"another file's temporary",
+       journal_of(journal_file("a.dat", "12-dead.b.sim.new", "12-dead.a.dat.old") + b),
+       "it names 12-dead.b.sim.new as the temporary file of a.dat"},
+      {"another file as the second name",
+       journal_of(journal_file("a.dat", "12-dead.a.dat.new", "notes.txt") + b),
+       "it names notes.txt as the second name of a.dat"},
+      {"the second name under another tag",
+       journal_of(journal_file("a.dat", "12-dead.a.dat.new", "13-dead.a.dat.old") + b),
+       "it names 13-dead.a.dat.old as the second name of a.dat"},
+      {"two tags in one set", journal_of(a + own_file("b.sim", "13-beef")),
+       "it names 13-beef.b.sim.new as the temporary file of b.sim"},
+      {"a tag that no run makes", journal_of(own_file("a.dat", "12-DEAD") + b),
+       "it names 12-DEAD.a.dat.new as the temporary file of a.dat"},
+      // Names that leave the directory or hide something.
+      {"a name in the parent directory", journal_of(a + own_file("../a.dat")),
+       "line 8: a name holding a path separator"},
+      {"an absolute name", journal_of(a + own_file("/p/b.sim")),
+       "line 8: a name holding a path separator"},
+      {"a Windows separator", journal_of(a + own_file("p\\b.sim")),
+       path_separator == '\\' ? "line 8: a name holding a path separator"
+                              : "it names p\\b.sim, which this run does not replace"},
+      {"dot dot", journal_of(a + journal_file("..", "x", "y")),
+       "line 8: a name that is \".\" or \"..\""},
+      {"a NUL byte", journal_of(a + own_file(std::string("b.sim\0x", 7))),
+       "line 8: a name holding a control character"},
+      {"a line end inside a name", journal_of(a + own_file("b.\nsim")),
+       "line 8: a name holding a control character"},
+      {"an escape", journal_of(a + own_file("b\x1b[2Jsim")),
+       "line 8: a name holding a control character"},
+      // Lengths, counts and lines that are not what a run writes.
+      {"a length past the end", journal_of("file old\n99 a.dat\n"),
+       "line 4: a name that does not end where its length says"},
+      {"a length too short", journal_of("file old\n3 a.dat\n3 b.sim\n3 c.dat\n"),
+       "line 4: a name that does not end where its length says"},
+      {"a length with a leading zero",
+       journal_of("file old\n05 a.dat\n17 12-dead.a.dat.new\n17 12-dead.a.dat.old\n" + b),
+       "line 4: expected a name's length in bytes, a space and the name"},
+      {"a negative length", journal_of("file old\n-5 a.dat\n"),
+       "line 4: expected a name's length in bytes, a space and the name"},
+      {"an empty name", journal_of("file old\n0 \n"),
+       "line 4: expected a name's length in bytes, a space and the name"},
+      {"a length of twenty digits", journal_of("file old\n18446744073709551621 a.dat\n"),
+       "line 4: expected a name's length in bytes, a space and the name"},
+      {"a name too long", journal_of(a + own_file(long_name)),
+       "line 8: a name longer than 4096 bytes"},
+      {"no end", journal_of(a + b).substr(0, journal_of(a + b).size() - 4),
+       "line 11: expected \"file old\", \"file new\" or \"end\""},
+      {"more after the end", journal_of(a + b) + "file new\n", "line 12: more after \"end\""},
+      {"no file", journal_of(""), "line 3: no file between the heading and \"end\""},
+      {"another kind of entry", journal_of(a + "file gone\n" + b),
+       "line 7: expected \"file old\", \"file new\" or \"end\""},
+      {"another mode", journal_of(a + b, "redo"), "line 2: expected \"finish\" or \"undo\""},
+      {"another heading", "scenario replacement journal 2\nfinish\n" + a + b + "end\n",
+       "line 1: not the heading of a replacement journal"},
+      {"an empty file", "", "line 1: not the heading of a replacement journal"},
+      {"line ends of another system",
+       "scenario replacement journal 1\r\nfinish\r\n" + a + b + "end\r\n",
+       "line 1: not the heading of a replacement journal"},
+      {"larger than any journal", journal_of(a + b) + std::string(70000, '\n'),
+       "not a replacement journal (larger than 65536 bytes)"},
+  };
+  const std::string journal = journal_path("/p");
+  for (const auto& c : cases) {
+    test_support::memory_disk k = d;
+    k.files[journal] = c.journal;
+    const auto before = k.files;
+    io_failure failure;
+    EXPECT_FALSE(recover_interrupted_replacement(k, "/p", paths, &failure)) << c.what;
+    const std::string message = describe(failure);
+    EXPECT_EQ(message.rfind("cannot read " + journal + ": ", 0), 0u) << c.what << ": " << message;
+    EXPECT_NE(message.find(c.problem), std::string::npos) << c.what << ": " << message;
+    EXPECT_NE(message.find("; it was not applied and nothing was changed: run again the command "
+                           "that was killed there, to finish its replacement, or remove the "
+                           "journal if none was"),
+              std::string::npos)
+        << c.what << ": " << message;
+    EXPECT_TRUE(k.files == before) << c.what;
+  }
+
+  // The same directory with a journal as a run writes it, left by another
+  // run of the same command: finished, and only the set and what is not
+  // the program's own are left.
+  test_support::memory_disk k = d;
+  k.files.erase(temporary_name("/p/a.dat"));
+  k.files[journal] = journal_of(a + own_file("b.sim") + own_file("c.dat"));
+  io_failure failure;
+  ASSERT_TRUE(recover_interrupted_replacement(k, "/p", paths, &failure)) << describe(failure);
+  EXPECT_EQ(k.files["/p/a.dat"], "an earlier run's new a.dat");
+  EXPECT_EQ(k.files["/p/notes.txt"], "the author's notes");
+  EXPECT_EQ(k.files["/p/scenario-gen"], "the program");
+  EXPECT_EQ(k.files.count(journal), 0u);
+  EXPECT_EQ(k.files.count("/p/12-dead.a.dat.old"), 0u);
+}
+
 TEST_F(package_on_disk, AJournalOfOtherFilesConcernsNotThisSet) {
   d.failures.push_back({"remove", ".journal", "Read-only file system"});
   io_failure failure;

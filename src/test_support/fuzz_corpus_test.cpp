@@ -10,6 +10,7 @@
 
 #include "model/package_reader.h"
 #include "test_support/fuzz_input.h"
+#include "test_support/journal_fuzz_input.h"
 #include "test_support/lsp_fuzz_input.h"
 #include "test_support/package_fuzz_input.h"
 #include "test_support/scenario_fixture.h"
@@ -106,6 +107,22 @@ TEST(FuzzCorpus, EveryPackageSeedAndPastFindingRunsCleanly) {
   // Cut short and empty inputs are refused cleanly.
   for (std::string_view cut : {"", "\x01", "\xff\xff\xff\xff\xff\xff\xff\xff"})
     EXPECT_TRUE(run_package_fuzz_input(cut));
+}
+
+// The journal target: its seeds are journals a run writes (each accepted and
+// applied) and planted ones (each refused), all of which the target's checks
+// pass; and those checks catch a journal that changes a file it should not.
+TEST(FuzzCorpus, EveryJournalSeedRunsCleanly) {
+  int inputs = 0;
+  std::filesystem::path dir = std::filesystem::path(SCENARIO_FUZZ_DIR) / "journal_corpus";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.') continue;
+    EXPECT_TRUE(run_journal_fuzz_input(file_bytes(entry.path()))) << entry.path();
+    ++inputs;
+  }
+  EXPECT_GE(inputs, 5);
+  for (std::string_view cut : {"", "scenario replacement journal 1\n", "\0"})
+    EXPECT_TRUE(run_journal_fuzz_input(cut));
 }
 
 // The language server target's check of the output, which reads each answer

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "model/package_reader.h"
 #include "run/exit_status.h"
+#include "run/generator.h"
+#include "runtime/replace_files.h"
 #include "test_support/memory_disk.h"
 #include "test_support/scenario_fixture.h"
 #include "tool/compile_command.h"
@@ -154,6 +157,66 @@ TEST(CompileCommand, APackageWrittenBesideTheCheckTakesItsPlaceOnlyWhenTheCheckI
     } else {
       EXPECT_TRUE(d.files == edited) << c.what << ": the directory changed";
     }
+  }
+}
+
+// A journal planted in a directory (one unpacked from someone's archive is
+// enough) is refused by each command that writes there: status 5, one line
+// naming the journal and the name it had no business with, and not one file
+// of the directory changed.
+TEST(CompileCommand, APlantedJournalIsRefusedAndNothingIsTouched) {
+  const std::string heading = "scenario replacement journal 1\n";
+  const struct {
+    const char* what;
+    std::string directory, journal;
+    std::vector<std::string> args;  // empty: the generator in `directory`
+    const char* named;
+  } cases[] = {
+      {"render deletes the author's notes",
+       "/w/j",
+       heading + "undo\nfile new\n9 notes.txt\n9 notes.txt\n9 notes.txt\nend\n",
+       {"render", "/w/out", "-o", "/w/j/l.svg"},
+       "notes.txt"},
+      {"compile deletes the train document",
+       "/w",
+       heading + "undo\nfile new\n17 Valmora_2101-.txt\n25 1-a.Valmora_2101-.txt.new\n"
+                 "25 1-a.Valmora_2101-.txt.old\nend\n",
+       {"compile", "--line", "/w/Valmora_linea.txt", "--train", "/w/Valmora_2101-.txt", "--out",
+        "/w"},
+       "Valmora_2101-.txt"},
+      {"the generator overwrites itself",
+       "/w",
+       heading + "finish\nfile old\n12 scenario-gen\n8 keep.txt\n8 keep.txt\nend\n",
+       {},
+       "scenario-gen"},
+  };
+  for (const auto& c : cases) {
+    test_support::memory_disk d = author_disk(two_signals);
+    ASSERT_EQ(run_tool(compile_command, d, compile_args).status, run::exit_clean);
+    d.directories.insert("/w/j");
+    d.files["/w/j/notes.txt"] = "the author's notes";
+    d.files["/w/scenario-gen"] = "the program";
+    d.files["/w/keep.txt"] = "planted";
+    const std::string journal = runtime::journal_path(c.directory);
+    d.files[journal] = c.journal;
+    const auto before = d.files;
+
+    command_run r;
+    if (c.args.empty()) {
+      std::ostringstream out, err;
+      r = {run::run_generator(d, c.directory, out, err), out.str(), err.str()};
+    } else {
+      r = run_tool(c.args[0] == "render" ? render_command : compile_command, d, c.args);
+    }
+    EXPECT_EQ(r.status, run::exit_io_failure) << c.what << "\n" << r.err;
+    EXPECT_TRUE(has(r.err, "cannot read " + journal + ": it names " + c.named +
+                               ", which this run does not replace"))
+        << c.what << "\n"
+        << r.err;
+    EXPECT_TRUE(has(r.err, "remove the journal")) << c.what << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << "\n" << r.err;
+    EXPECT_TRUE(d.files == before) << c.what << ": the directory changed";
+    EXPECT_FALSE(d.locked(c.directory)) << c.what;
   }
 }
 
