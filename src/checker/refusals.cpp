@@ -1,6 +1,6 @@
 #include "checker/refusals.h"
 
-#include "model/rounding.h"
+#include "model/format_units.h"
 
 namespace checker {
 
@@ -38,9 +38,6 @@ std::optional<size_t> empty_number_field(std::string_view line,
 
 namespace {
 
-// The package keeps every speed in steps of this many km/h.
-constexpr int32_t speed_step_kmh = 5;
-
 bool fits(const compiler::value_fit& fit, int32_t value) {
   return value >= fit.lowest && value <= fit.highest;
 }
@@ -64,23 +61,24 @@ std::optional<speed_off_step> speed_not_in_steps(const compiler::record_descript
     const compiler::record_field& field = form.fields[i];
     if (field.packing == compiler::speed_packing::none) continue;
     const std::optional<int32_t> value = number_of(form, numbers, i);
-    if (!value || *value % speed_step_kmh == 0) continue;
+    if (!value || *value % model::speed_step_kmh == 0) continue;
     std::string message = "the " + std::string(field.name) + " " + std::to_string(*value) +
                           " km/h of this \"" + std::string(form.keyword) +
-                          "\" record is no multiple of " + std::to_string(speed_step_kmh) +
+                          "\" record is no multiple of " + std::to_string(model::speed_step_kmh) +
                           ": the package keeps speeds in steps of " +
-                          std::to_string(speed_step_kmh) + " km/h";
+                          std::to_string(model::speed_step_kmh) + " km/h";
     if (field.packing == compiler::speed_packing::steps_of_5_in_byte) {
       // A speed beyond the byte is the compile's own fault, said apart.
-      uint8_t steps = 0;
-      if (!model::round_to_u8(*value / static_cast<double>(speed_step_kmh), &steps)) continue;
-      message += " and will hold " + std::to_string(steps * speed_step_kmh) + " km/h";
+      uint8_t byte = 0;
+      if (!model::pack_speed_byte(*value, &byte)) continue;
+      message += " and will hold " + std::to_string(model::speed_byte_kmh(byte)) + " km/h";
     } else {
       message +=
           ", packed into one word with another of the board's speeds: the package does not "
           "hold it as written";
     }
-    return speed_off_step{i, message + ". Write a multiple of " + std::to_string(speed_step_kmh)};
+    return speed_off_step{
+        i, message + ". Write a multiple of " + std::to_string(model::speed_step_kmh)};
   }
   return std::nullopt;
 }
