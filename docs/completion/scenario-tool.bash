@@ -1,6 +1,7 @@
 # bash completion for scenario-tool: commands, each command's options, files
-# and directories where they are meant, warning kinds after -Wno-, and the
-# commands and record keywords that "scenario-tool help" explains.
+# and directories where they are meant, warning kinds after -Wno-, refused
+# kinds after --accept, and the commands and record keywords that
+# "scenario-tool help" explains.
 
 _scenario_tool() {
   local cur prev words cword
@@ -15,9 +16,10 @@ _scenario_tool() {
   fi
 
   local commands="check compile documents inspect lsp render view help"
-  local kinds="unknown-keyword field-count out-of-order utf8-in-document header-key
-    text-too-long after-end-marker misplaced-record ambiguous-keyword dash-keyword cut-short
-    value-range speed-value train-value time-value gradient-value backward-range in-station-zone
+  local refused="unknown-keyword field-count misplaced-record ambiguous-keyword dash-keyword
+    value-range field-order empty-field no-end-marker"
+  local kinds="$refused out-of-order utf8-in-document header-key text-too-long after-end-marker
+    cut-short speed-step speed-value train-value time-value gradient-value backward-range in-station-zone
     line-above-board restriction-above-line past-route-end past-terminus timetable-backwards
     departure-before-arrival clock-after-departure station-order"
 
@@ -44,6 +46,10 @@ _scenario_tool() {
       COMPREPLY=($(compgen -W "text json" -- "$cur"))
       return
       ;;
+    --accept)
+      COMPREPLY=($(compgen -W "$refused" -- "$cur"))
+      return
+      ;;
     --line-name | --train-number | --max-messages)
       return
       ;;
@@ -51,9 +57,10 @@ _scenario_tool() {
 
   local options=""
   case $command in
-    check) options="--line --train --format --max-messages -Werror -Wno- --help" ;;
+    check) options="--line --train --format --max-messages --accept -Werror -Wno- --help" ;;
     compile)
-      options="--line --train --out --line-name --train-number --keep-partial -Werror -Wno- --help"
+      options="--line --train --out --line-name --train-number --keep-partial --accept -Werror -Wno-
+        --help"
       ;;
     documents) options="--out --help" ;;
     inspect) options="--json --line-name --train-number --help" ;;

@@ -21,11 +21,15 @@ constexpr size_t default_message_limit = 100;
 std::string usage() {
   std::string u =
       "usage: scenario-tool check --line FILE --train FILE [--format text|json]\n"
-      "                           [--max-messages N] [-Werror] [-Wno-KIND ...]\n"
+      "                           [--max-messages N] [--accept KIND ...] [-Werror]\n"
+      "                           [-Wno-KIND ...]\n"
       "\n"
       "Reads a line description and a train document, writes nothing, and reports\n"
       "every problem found in them: the compile's own fault, every other record the\n"
       "compile would refuse, and warnings for what the compile accepts silently.\n"
+      "What would make the package differ from what is written (a record dropped,\n"
+      "a value kept as another, a document cut short) is an error of a refused\n"
+      "kind: --accept KIND makes it a warning, for an author who means it.\n"
       "Each message reads FILE:LINE:COLUMN: error|warning: MESSAGE [code N or KIND];\n"
       "--format json prints them as a JSON array. At most N messages are printed\n"
       "(default 100, 0 for all). -Wno-KIND turns a kind of warning off, -Werror makes\n"

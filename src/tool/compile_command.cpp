@@ -32,7 +32,8 @@ namespace {
 std::string compile_usage() {
   return "usage: scenario-tool compile --line FILE --train FILE [--out DIR]\n"
          "                             [--line-name NAME] [--train-number NUMBER]\n"
-         "                             [--keep-partial] [-Werror] [-Wno-KIND ...]\n"
+         "                             [--keep-partial] [--accept KIND ...] [-Werror]\n"
+         "                             [-Wno-KIND ...]\n"
          "\n"
          "Compiles a line description and a train document into the three files of\n"
          "a scenario package, written to DIR (default: the current directory; made\n"
@@ -42,9 +43,16 @@ std::string compile_usage() {
          "built-in scenario.\n"
          "\n"
          "Errors and warnings are those of 'scenario-tool check', one a line on\n"
-         "standard error (-Werror and -Wno-KIND as there). On an error nothing is\n"
-         "written and a package already in DIR stays as it was; with --keep-partial\n"
-         "what compiled is written all the same, as the generator does.\n"
+         "standard error (--accept, -Werror and -Wno-KIND as there). By default the\n"
+         "compile refuses whatever would make the package differ from what is\n"
+         "written: a record dropped or misread, a value the package keeps as another,\n"
+         "an empty number field, a document without its \"[fine]\"; each such error\n"
+         "names its kind, and --accept KIND compiles it as it reads all the same.\n"
+         "On an error nothing is written and a package already in DIR stays as it\n"
+         "was; with --keep-partial what compiled is written all the same, as the\n"
+         "generator does. A written package ends with a line of what it kept\n"
+         "(\"kept: 5 stations, 14 signals, 2 tunnels, 6 curves, 10 gradients,\n"
+         "2 restrictions\").\n"
          "\n"
          "Exit status: 0 written, 1 errors, 2 bad usage, 3 the compile stopped\n"
          "before the track grid existed, 4 a reserved slot was in use, 5 a file\n"
@@ -60,6 +68,27 @@ constexpr const char* documents_usage =
     "directory): the line description, the train document and the three forms.\n";
 
 }  // namespace
+
+std::string kept_line(const compiler::kept_records& kept) {
+  struct counted {
+    compiler::record_kind kind;
+    const char* one;
+    const char* many;
+  };
+  static constexpr counted shown[] = {
+      {compiler::record_kind::station, "station", "stations"},
+      {compiler::record_kind::signal, "signal", "signals"},
+      {compiler::record_kind::mountain, "tunnel", "tunnels"},
+      {compiler::record_kind::curve, "curve", "curves"},
+      {compiler::record_kind::gradient, "gradient", "gradients"},
+      {compiler::record_kind::restriction, "restriction", "restrictions"}};
+  std::string line = "kept:";
+  for (const counted& c : shown) {
+    const int32_t n = kept[static_cast<size_t>(c.kind)];
+    line += (line.size() > 5 ? ", " : " ") + std::to_string(n) + " " + (n == 1 ? c.one : c.many);
+  }
+  return line;
+}
 
 namespace {
 
@@ -306,7 +335,8 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   }
   out << "wrote " << model::path_in(directory, model::plan_file_name(id)) << ", "
       << model::path_in(directory, model::table_file_name(id)) << " and "
-      << model::path_in(directory, model::grid_file_name(id)) << "\n";
+      << model::path_in(directory, model::grid_file_name(id)) << "\n"
+      << kept_line(compiled.kept) << "\n";
   return errors > 0 ? run::exit_compile_fault : run::exit_clean;
 }
 

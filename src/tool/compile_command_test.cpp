@@ -62,7 +62,9 @@ TEST(CompileCommand, NamesThePackageAfterTheDocumentsAndMakesItsDirectory) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "wrote " + model::path_in("/w/out", "Valmora_linea.dat") + ", " +
                        model::path_in("/w/out", "Valmora_2101.sim") + " and " +
-                       model::path_in("/w/out", "Valmora_2101.dat") + "\n");
+                       model::path_in("/w/out", "Valmora_2101.dat") +
+                       "\nkept: 0 stations, 1 signal, 0 tunnels, 0 curves, 0 gradients, 0 "
+                       "restrictions\n");
   EXPECT_TRUE(d.files.count("/w/out/Valmora_2101.sim"));
 
   // inspect finds the one package of the directory by itself.
@@ -222,13 +224,25 @@ TEST(CompileCommand, PrintsTheCheckersWarningsAndHonoursItsSwitches) {
   test_support::memory_disk d =
       author_disk(std::string(two_signals) + "segnalee,  5000, 1,2,0,0,0,0,0,0,0,0\n");
   d.files["/w/Valmora_linea.txt"] = test_support::line_description(10000, "cruvas2,  950,  400\n");
-  const command_run r = run_tool(compile_command, d, compile_args);
+  // A line the compile skips is refused until its kind is accepted.
+  const command_run refused = run_tool(compile_command, d, compile_args);
+  EXPECT_EQ(refused.status, run::exit_compile_fault) << refused.err;
+  EXPECT_EQ(refused.err,
+            "/w/Valmora_linea.txt:11:1: error: unknown keyword 'cruvas2': the compile skips "
+            "this line; did you mean 'curvas2'? Refused, as the package would differ from what "
+            "is written: give --accept unknown-keyword to compile it as it reads "
+            "[unknown-keyword]\n"
+            "scenario-tool compile: 1 error; no package written\n");
+  std::vector<std::string> accepting = compile_args;
+  accepting.insert(accepting.end(), {"--accept", "unknown-keyword"});
+  const command_run r = run_tool(compile_command, d, accepting);
   EXPECT_EQ(r.status, run::exit_clean) << r.err;
   EXPECT_EQ(r.err,
             "/w/Valmora_linea.txt:11:1: warning: unknown keyword 'cruvas2': the compile skips "
             "this line; did you mean 'curvas2'? [unknown-keyword]\n"
             "scenario-tool compile: 1 warning\n");
 
+  // -Wno-KIND names the kind, and so accepts it, silently.
   std::vector<std::string> quiet = compile_args;
   quiet.push_back("-Wno-unknown-keyword");
   const command_run q = run_tool(compile_command, d, quiet);
@@ -236,7 +250,7 @@ TEST(CompileCommand, PrintsTheCheckersWarningsAndHonoursItsSwitches) {
   EXPECT_EQ(q.err, "");
 
   d.files.erase("/w/out/Valmora_2101.sim");
-  std::vector<std::string> strict = compile_args;
+  std::vector<std::string> strict = accepting;
   strict.push_back("-Werror");
   const command_run s = run_tool(compile_command, d, strict);
   EXPECT_EQ(s.status, run::exit_compile_fault);

@@ -65,6 +65,7 @@ expect_completion compile scenario-tool com
 expect_completion --keep-partial scenario-tool compile --ke
 expect_completion -Wno-value-range scenario-tool compile -Wno-val
 expect_completion -Wno-unknown-keyword scenario-tool check -Wno-unk
+expect_completion no-end-marker scenario-tool compile --accept no-
 expect_completion json scenario-tool check --format j
 expect_completion segnale scenario-tool help segn
 expect_completion stazione scenario-tool help staz
@@ -79,7 +80,7 @@ for command in check compile documents inspect render view; do
     expect_completion "$option" scenario-tool "$command" "${option:0:3}"
   done
 done
-for kind in $("$tool" check --help | sed -n '/^Warning kinds:/,$p' | awk 'NR > 1 {print $1}'); do
+for kind in $("$tool" check --help | sed -n '/^Refused kinds:/,$p' | awk '/^  / {print $1}'); do
   grep -qF -- "$kind" "$rendered1" || fail "scenario-tool(1) does not name the warning kind $kind"
   expect_completion "-Wno-$kind" scenario-tool check "-Wno-$kind"
 done
