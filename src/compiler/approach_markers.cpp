@@ -1,6 +1,7 @@
 #include "compiler/approach_markers.h"
 
 #include <cstdint>
+#include "model/format_units.h"
 
 namespace compiler {
 
@@ -29,7 +30,9 @@ struct pass {
   }
   void cap(int64_t i) { cell(i).w2 = smaller(marker_value, cell(i).w2); }
   // A later fault replaces an earlier one.
-  void fail(fault_code code, int64_t i) { fault = grid_fault{code, static_cast<int32_t>(i * 50)}; }
+  void fail(fault_code code, int64_t i) {
+    fault = grid_fault{code, static_cast<int32_t>(model::cell_start_metre(i))};
+  }
 
   // Every signal among the 20 cells before a warning board gets a marker
   // in one of the two cells before it, or caps the marker already there.

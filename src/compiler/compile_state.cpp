@@ -5,6 +5,7 @@
 
 #include "compiler/compile.h"
 
+#include "model/format_units.h"
 #include "runtime/windows1252.h"
 
 namespace compiler {
@@ -77,7 +78,7 @@ step after_laying(compile_state& cs, std::optional<fault_code> own, int32_t posi
 }
 
 bool inside_grid(const compile_state& cs, int32_t p, int32_t margin) {
-  return (static_cast<double>(p) + margin) / 50.0 <= cs.sc.last_cell();
+  return (static_cast<double>(p) + margin) / model::cell_length <= cs.sc.last_cell();
 }
 
 step range_check(compile_state& cs, int32_t p, int32_t margin) {

@@ -1,7 +1,9 @@
 #include "compiler/gradients_curves.h"
 
 #include <cstdint>
+#include <string_view>
 
+#include "model/format_units.h"
 #include "runtime/windows1252.h"
 
 namespace compiler {
@@ -15,7 +17,7 @@ constexpr int32_t last_curved_metre = 1000000;
 // cursor leaves the grid or the byte's value overflows 32 bits.
 bool fill_gradient(compile_state& cs, int32_t until) {
   line_cursors& at = cs.line;
-  int64_t value = static_cast<int64_t>(at.gradient) + 100;
+  int64_t value = model::gradient_byte_value(at.gradient);
   if (value > INT32_MAX) return false;
   do {
     if (at.gradient_cell < 0 || at.gradient_cell > cs.sc.last_cell()) return false;
@@ -28,13 +30,10 @@ bool fill_gradient(compile_state& cs, int32_t until) {
 // Curvature in radians per metre of the curve class named by the first
 // digit test that matches; 0 when the field names no class.
 double curvature(const std::string& field) {
-  static constexpr struct {
-    const char* digit;
-    double k;
-  } classes[] = {{"1", 0.0001}, {"2", 0.0002}, {"3", 0.0004},
-                 {"4", 0.001},  {"5", 0.002},  {"6", 0.003}};
-  for (const auto& c : classes)
-    if (runtime::contains(field, c.digit)) return c.k;
+  for (int c = 1; c <= model::curve_classes; ++c) {
+    const char digit = static_cast<char>('0' + c);
+    if (runtime::contains(field, std::string_view(&digit, 1))) return model::curve_class_turning[c];
+  }
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "compiler/kilometric_ranges.h"
 #include "compiler/mountains_boards.h"
 #include "compiler/record_table.h"
+#include "model/format_units.h"
 #include "model/route_extent.h"
 #include "runtime/windows1252.h"
 
@@ -41,9 +42,10 @@ step signal_repetition_record(compile_state& cs, const std::string& keyword) {
   if (!read_record_field<record_kind::signal_repetition, 0>(cs, &repetition_start(t)) ||
       !read_record_field<record_kind::signal_repetition, 1>(cs, &repetition_end(t)))
     return reader_fault(cs);
-  if (repetition_start(t) % 50 != 0)
+  if (repetition_start(t) % model::cell_length != 0)
     return reject_value(cs, fault_code::repetition_start_not_on_50, 0);
-  if (repetition_end(t) % 50 != 0) return reject_value(cs, fault_code::repetition_end_not_on_50, 1);
+  if (repetition_end(t) % model::cell_length != 0)
+    return reject_value(cs, fault_code::repetition_end_not_on_50, 1);
   if (runtime::contains(keyword, "4"))
     repetition_codes(t) = 4;
   else if (runtime::contains(keyword, "9"))

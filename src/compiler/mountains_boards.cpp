@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/cell_words.h"
+#include "model/format_units.h"
 #include "model/rounding.h"
 
 namespace compiler {
@@ -15,8 +16,8 @@ constexpr int32_t most_mountains = 80;
 }  // namespace
 
 mountain_cells cells_of_mountain(int32_t start, int32_t end) {
-  return {static_cast<int64_t>(model::round_half_even(start / 50.0)),
-          static_cast<int64_t>(model::round_half_even(end / 50.0 - 1))};
+  return {static_cast<int64_t>(model::round_half_even(start / double{model::cell_length})),
+          static_cast<int64_t>(model::round_half_even(end / double{model::cell_length} - 1))};
 }
 
 void lay_mountain(model::track_grid& grid, int32_t start, int32_t end, int32_t type,

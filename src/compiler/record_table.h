@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/format_units.h"
+
 namespace compiler {
 
 enum class record_kind {
@@ -196,7 +198,8 @@ inline constexpr record_field gradient[] = {
      "the signed gradient, rising (in the running direction) positive",
      {},
      false,
-     {-100, 155, 100, 8}}};
+     {-model::gradient_byte_offset, 255 - model::gradient_byte_offset, model::gradient_byte_offset,
+      8}}};
 
 inline constexpr value_code curve_sides[] = {
     {"s", "the curve turns left (anticlockwise on the plan)"},

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/cell_words.h"
+#include "model/format_units.h"
 
 namespace compiler {
 
@@ -34,7 +35,7 @@ bool set_zone(model::scenario_entry& e, int32_t p, int32_t length) {
     if (!store(&e.l4, static_cast<int64_t>(p) - length / 2)) return false;
     int64_t end = static_cast<int64_t>(p) + length / 2;
     if (!fits_i32(end)) return false;
-    if (!store(&e.l8, end + (e.b36 != 0 ? 50 : 0))) return false;
+    if (!store(&e.l8, end + (e.b36 != 0 ? model::cell_length : 0))) return false;
   }
   return true;
 }
@@ -55,7 +56,7 @@ step station_record(compile_state& cs) {
     mark_value(cs, 0);
     return step::end_document;
   }
-  if (p % 50 != 0) return reject_value_at(cs, fault_code::station_not_on_50, 0, p);
+  if (p % model::cell_length != 0) return reject_value_at(cs, fault_code::station_not_on_50, 0, p);
   int32_t length;
   if (!read_record_field<kind, 1>(cs, &e.b0) || !read_record_field<kind, 2>(cs, &length))
     return reader_fault(cs);
@@ -86,7 +87,7 @@ step station_record(compile_state& cs) {
 
   // The cell before the zone's end is the station cell; the four before it
   // carry the approach marks 81 to 84.
-  const int32_t zone_end_cell = e.l8 / 50;
+  const int32_t zone_end_cell = e.l8 / model::cell_length;
   if (e.b0 < 25 && e.b0 != 5 && e.b0 != 6) {
     for (int m = 1; m <= 4; ++m) {
       int64_t cell = static_cast<int64_t>(zone_end_cell) - m - 1;

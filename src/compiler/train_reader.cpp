@@ -5,7 +5,7 @@
 #include "compiler/record_table.h"
 #include "compiler/signals_restrictions.h"
 #include "compiler/stations.h"
-#include "model/rounding.h"
+#include "model/format_units.h"
 #include "runtime/windows1252.h"
 
 namespace compiler {
@@ -21,7 +21,7 @@ template <typename More>
 bool write_speeds(compile_state& cs, More more) {
   train_cursors& at = cs.train;
   uint8_t steps;
-  if (!model::round_to_u8(at.speed / 5.0, &steps)) return false;
+  if (!model::pack_speed_byte(at.speed, &steps)) return false;
   do {
     if (at.speed_cell < 0 || at.speed_cell > cs.sc.last_cell()) return false;
     cs.sc.grid[static_cast<size_t>(at.speed_cell)].b13 = steps;
@@ -33,7 +33,7 @@ bool write_speeds(compile_state& cs, More more) {
 bool write_adhesion(compile_state& cs) {
   train_cursors& at = cs.train;
   if (at.adhesion_cell < 0 || at.adhesion_cell > cs.sc.last_cell()) return false;
-  cs.sc.grid[static_cast<size_t>(at.adhesion_cell)].b15 = static_cast<uint8_t>(at.adhesion);
+  cs.sc.grid[static_cast<size_t>(at.adhesion_cell)].b15 = model::adhesion_byte(at.adhesion);
   ++at.adhesion_cell;
   return true;
 }
@@ -124,7 +124,7 @@ step end_of_reading(compile_state& cs) {
   } while (cs.train.adhesion_cell < cs.sc.last_cell() - 2);
   for (int e = model::entry_range_last; e <= model::entry_range_first; ++e) {
     const model::scenario_entry& range = cs.sc.table[static_cast<size_t>(e)];
-    if (range.l4 % 50 != 0 || range.l8 % 50 != 0) {
+    if (range.l4 % model::cell_length != 0 || range.l8 % model::cell_length != 0) {
       // A fault of the header, found once the whole document is read.
       leave_record(cs, cs.document);
       record_fault(cs, fault_code::range_not_on_50);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "model/format_units.h"
 #include "runtime/windows1252.h"
 
 namespace lsp {
@@ -86,11 +87,15 @@ std::vector<code_action> code_actions_for(const document_view& self, text_range 
       if (!r) continue;
       for (size_t i = 1; i < r->fields.size(); ++i) {
         const field_span& f = r->fields[i];
-        if (!f.number || *f.number % 50 == 0) continue;
-        const int64_t rounded = (*f.number + (*f.number >= 0 ? 25 : -25)) / 50 * 50;
-        out.push_back(single_edit(
-            self, "Round " + f.text + " to " + std::to_string(rounded) + " (the 50 m raster)",
-            {self.editor_range(line, f.begin, f.end), std::to_string(rounded)}, &d));
+        if (!f.number || *f.number % model::cell_length == 0) continue;
+        const int64_t half = model::cell_length / 2;
+        const int64_t rounded =
+            (*f.number + (*f.number >= 0 ? half : -half)) / model::cell_length * model::cell_length;
+        out.push_back(
+            single_edit(self,
+                        "Round " + f.text + " to " + std::to_string(rounded) + " (the " +
+                            std::to_string(model::cell_length) + " m raster)",
+                        {self.editor_range(line, f.begin, f.end), std::to_string(rounded)}, &d));
         break;
       }
       continue;

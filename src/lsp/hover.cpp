@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "lsp/route_places.h"
+#include "model/format_units.h"
 #include "model/track_grid.h"
+#include "route/route_model.h"
 #include "runtime/windows1252.h"
-#include "tool/package_summary.h"
 
 namespace lsp {
 
@@ -63,14 +64,19 @@ std::string describe_place(const document_pair& pair, const document_view& self,
     if (auto km = line_kilometre(*pair.line, p)) s += "\n\nLine kilometre: " + kilometre_text(*km);
   if (p < INT32_MIN / 2 || p > INT32_MAX / 2) return s;
   const int32_t cell = model::point_cell(static_cast<int32_t>(p));
-  s += "\n\nPoint cell " + std::to_string(cell) + " (metres " + grouped(int64_t{cell - 1} * 50) +
-       " to " + grouped(int64_t{cell - 1} * 50 + 49) + ")";
+  s += "\n\nPoint cell " + std::to_string(cell) + " (metres " +
+       grouped(model::cell_start_metre(cell - 1)) + " to " +
+       grouped(model::cell_start_metre(cell) - 1) + ")";
   if (compiled && cell >= 0 && cell <= compiled->last_cell()) {
-    const model::track_cell& c = compiled->grid[static_cast<size_t>(cell)];
-    s += "; the compiled cell holds: " + tool::kind_name(c.kind);
-    if (tool::gradient_set(c.b14))
-      s += ", gradient " + std::to_string(tool::gradient_per_mille(c.b14)) + " per mille";
-    if (c.b13) s += ", line speed " + std::to_string(tool::speed_kmh(c.b13)) + " km/h";
+    const route::route_model route =
+        route::model_of_records(*compiled, pair.line ? &pair.line->records : nullptr,
+                                pair.train ? &pair.train->records : nullptr);
+    const route::cell_contents c = route::contents_of_cell(route, cell);
+    std::string objects;
+    for (const std::string& o : c.objects) objects += (objects.empty() ? "" : " and ") + o;
+    s += "; the compiled cell holds: " + (objects.empty() ? std::string("none") : objects);
+    if (c.gradient) s += ", gradient " + std::to_string(*c.gradient) + " per mille";
+    if (c.line_speed) s += ", line speed " + std::to_string(*c.line_speed) + " km/h";
   } else if (compiled && compiled->has_grid()) {
     s += "; beyond the track grid (last cell " + std::to_string(compiled->last_cell()) + ")";
   }

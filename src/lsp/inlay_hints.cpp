@@ -2,7 +2,7 @@
 
 #include "lsp/route_places.h"
 #include "model/cell_words.h"
-#include "model/rounding.h"
+#include "model/format_units.h"
 
 namespace lsp {
 
@@ -27,8 +27,8 @@ std::optional<inlay_hint> packed_speed_hint(const record_line& r,
   const text_position at{r.line, self.editor_column(r.line, f.end)};
   if (field.packing == compiler::speed_packing::steps_of_5_in_byte) {
     uint8_t steps;
-    if (!model::round_to_u8(speed / 5.0, &steps)) return std::nullopt;
-    const int32_t read = steps * 5;
+    if (!model::pack_speed_byte(speed, &steps)) return std::nullopt;
+    const int32_t read = model::speed_byte_kmh(steps);
     return inlay_hint{
         at, " kept as " + std::to_string(steps) + (read == speed ? "" : " (" + kmh(read) + ")"),
         "the package keeps this speed in one byte, in steps of 5 km/h: " + std::to_string(steps) +
@@ -64,6 +64,9 @@ std::optional<inlay_hint> packed_speed_hint(const record_line& r,
 std::vector<inlay_hint> inlay_hints_in(const document_pair& pair, const document_view& self,
                                        int first_line, int last_line) {
   std::vector<inlay_hint> out;
+  // The line's kilometres, from the route its line description writes.
+  std::optional<route::route_model> route;
+  if (pair.line) route = route::model_of_records(model::scenario{}, &pair.line->records, nullptr);
   for (const record_line& r : self.records) {
     if (r.line < first_line || r.line > last_line || r.kinds.empty()) continue;
     if (r.place == compiler::record_place::line_header) continue;  // the ranges themselves
@@ -75,8 +78,8 @@ std::vector<inlay_hint> inlay_hints_in(const document_pair& pair, const document
           out.push_back(std::move(*h));
         continue;
       }
-      if (!pair.line || !form.fields[i - 1].is_position || !f.number) continue;
-      const auto km = line_kilometre(*pair.line, *f.number);
+      if (!route || !form.fields[i - 1].is_position || !f.number) continue;
+      const auto km = line_kilometre(*route, *f.number);
       if (!km) continue;
       out.push_back({{r.line, self.editor_column(r.line, f.end)},
                      " " + kilometre_text(*km),

@@ -4,6 +4,7 @@
 
 #include "model/line_kilometre.h"
 #include "model/track_grid.h"
+#include "route/route_model.h"
 
 namespace lsp {
 
@@ -36,13 +37,14 @@ std::vector<const record_line*> records_at(const document_view& d, int32_t p) {
       if (model::point_cell(at) == model::point_cell(p)) out.push_back(&r);
       continue;
     }
-    auto value = [&](size_t field) -> std::optional<int64_t> {
-      return r.fields.size() > field ? r.fields[field].number : std::nullopt;
-    };
+    // A stretch's length or end is its second value, after the keyword and
+    // the position.
+    const std::optional<int64_t> second =
+        r.fields.size() > 2 ? r.fields[2].number : std::optional<int64_t>();
     if (reach == compiler::record_reach::for_length) {
-      if (auto len = value(2); len && p >= at && p < at + *len) out.push_back(&r);
+      if (second && p >= at && p < at + *second) out.push_back(&r);
     } else if (reach == compiler::record_reach::to_end) {
-      if (auto end = value(2); end && p >= at && p <= *end) out.push_back(&r);
+      if (second && p >= at && p <= *second) out.push_back(&r);
     } else if (p >= at) {
       // Up to the next record of the same kind.
       bool superseded = false;
@@ -61,23 +63,13 @@ std::string kilometre_text(int64_t metres) {
   return "km " + model::kilometre_mark(metres);
 }
 
+std::optional<int64_t> line_kilometre(const route::route_model& route, int64_t p) {
+  if (model::range_at(route.kilometres, p) < 0) return std::nullopt;
+  return route::kilometre_of(route, p);
+}
+
 std::optional<int64_t> line_kilometre(const document_view& line, int64_t p) {
-  std::vector<model::written_range> written;
-  for (const record_line& r : line.records) {
-    if (r.place != compiler::record_place::line_header || r.kinds.empty() || r.fields.size() < 4)
-      continue;
-    const compiler::record_kind k = r.kinds[0];
-    if (k != compiler::record_kind::range_one && k != compiler::record_kind::range_two &&
-        k != compiler::record_kind::range_three)
-      continue;
-    const auto& start = r.fields[1].number;
-    const auto& reference = r.fields[2].number;
-    const auto& flag = r.fields[3].number;
-    if (start && reference && flag) written.push_back({*start, *reference, *flag});
-  }
-  const std::vector<model::kilometric_range> ranges = model::kilometric_ranges(written);
-  if (model::range_at(ranges, p) < 0) return std::nullopt;
-  return model::line_metre(ranges, p);
+  return line_kilometre(route::model_of_records(model::scenario{}, &line.records, nullptr), p);
 }
 
 std::string grouped(int64_t v) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lsp/document_view.h"
+#include "route/route_model.h"
 
 namespace lsp {
 
@@ -23,6 +24,8 @@ std::string kilometre_text(int64_t metres);
 // the line description's header (the range in use that begins last at or
 // before p); none when no range covers p.
 std::optional<int64_t> line_kilometre(const document_view& line, int64_t p);
+// The same from the route a line description writes.
+std::optional<int64_t> line_kilometre(const route::route_model& route, int64_t p);
 
 // "12 345" for 12345.
 std::string grouped(int64_t v);

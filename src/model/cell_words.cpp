@@ -1,11 +1,13 @@
 #include "model/cell_words.h"
 
+#include "model/format_units.h"
 #include "model/rounding.h"
 
 namespace model {
 
 bool pack_board_speeds(int32_t s_kmh, int32_t d_kmh, int16_t* out) {
-  return round_to_i16(20.0 * s_kmh + d_kmh / 5.0, out);
+  return round_to_i16(
+      double{board_speed_base} / speed_step_kmh * s_kmh + d_kmh / double{speed_step_kmh}, out);
 }
 
 bool pack_board_stripes(int32_t s, int32_t d, int16_t* out) {

@@ -19,6 +19,7 @@
 // station (81 .. 84).
 
 #include <cstdint>
+#include "model/format_units.h"
 
 namespace model {
 
@@ -65,14 +66,16 @@ inline uint8_t station_approach_mark(int m) {
   return static_cast<uint8_t>(80 + m);
 }
 
-// Speed boards. False when the rounded word does not fit 16 bits.
+// Speed boards: the "s" speed's steps of 5 km/h times this, plus the "d"
+// speed's steps. False when the rounded word does not fit 16 bits.
+inline constexpr int32_t board_speed_base = 100;
 bool pack_board_speeds(int32_t s_kmh, int32_t d_kmh, int16_t* out);
 struct board_speeds {
   int32_t s_kmh;
   int32_t d_kmh;
 };
 inline board_speeds unpack_board_speeds(int16_t w) {
-  return {w / 100 * 5, w % 100 * 5};
+  return {w / board_speed_base * speed_step_kmh, w % board_speed_base * speed_step_kmh};
 }
 // Stripe counts; false when the word does not fit 16 bits.
 bool pack_board_stripes(int32_t s, int32_t d, int16_t* out);

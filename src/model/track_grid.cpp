@@ -1,5 +1,6 @@
 #include "model/track_grid.h"
 
+#include "model/format_units.h"
 #include "model/rounding.h"
 #include "model/route_extent.h"
 
@@ -26,11 +27,11 @@ bool is_known_kind(uint8_t kind) {
 }
 
 int32_t point_cell(int32_t p) {
-  return static_cast<int32_t>(round_half_even(p / 50.0 + 1));
+  return static_cast<int32_t>(round_half_even(p / double{cell_length} + 1));
 }
 
 int32_t stretch_cell(int32_t p) {
-  return static_cast<int32_t>(round_half_even(p / 50.0));
+  return static_cast<int32_t>(round_half_even(p / double{cell_length}));
 }
 
 int32_t object_metre(int32_t cell, uint8_t kind) {
@@ -39,16 +40,17 @@ int32_t object_metre(int32_t cell, uint8_t kind) {
     case kind_mountain_marker:
     case kind_approach_marker:
     case kind_plain_marker:
-      return cell * 50;
+      return cell * cell_length;
     case kind_station:
-      return (cell + 1) * 50;
+      return (cell + 1) * cell_length;
     default:
-      return (cell - 1) * 50;
+      return (cell - 1) * cell_length;
   }
 }
 
 int32_t last_cell_index(int32_t route_length) {
-  return static_cast<int32_t>(round_half_even((route_length + double{metres_past_route}) / 50.0));
+  return static_cast<int32_t>(
+      round_half_even((route_length + double{metres_past_route}) / cell_length));
 }
 
 }  // namespace model

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "model/format_units.h"
 #include "runtime/windows1252.h"
 #include "tool/json_writer.h"
 #include "tool/package_summary.h"
@@ -30,6 +31,7 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
   w.member("route_length", static_cast<int64_t>(p.table[model::entry_route].l8));
   w.member("with_origins", s.origins != nullptr);
   w.member("cells", static_cast<int64_t>(p.grid.size()));
+  w.member("cell_length", int64_t{model::cell_length});
   w.key("differences");
   w.begin_array();
   for (const std::string& d : s.differences) w.value(d);
@@ -47,20 +49,36 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
     }
     w.end_array();
   };
-  runs("speed", &model::track_cell::b13, [](uint8_t raw) { return speed_kmh(raw); });
+  runs("speed", &model::track_cell::b13, [](uint8_t raw) { return model::speed_byte_kmh(raw); });
   // A gradient byte of 0 (a cell the compile never reached) is written as
   // -1000: no gradient.
-  runs("gradient", &model::track_cell::b14,
-       [](uint8_t raw) { return gradient_set(raw) ? gradient_per_mille(raw) : -1000; });
+  runs("gradient", &model::track_cell::b14, [](uint8_t raw) {
+    return model::gradient_byte_set(raw) ? model::gradient_byte_per_mille(raw) : -1000;
+  });
   runs("mountain", &model::track_cell::b12, [](uint8_t raw) { return static_cast<int>(raw); });
+  // The curves as the line description or the package has them:
+  // [from, to, radius, right].
+  const route::route_model held = route::model_of_package(p);
+  w.key("curves");
+  w.begin_array(true);
+  for (const route::curve& c : (s.route ? *s.route : held).curves) {
+    w.begin_array(true);
+    w.value(static_cast<int64_t>(c.start));
+    w.value(static_cast<int64_t>(c.end));
+    w.value(static_cast<int64_t>(c.radius));
+    w.value(c.turns == route::side::right);
+    w.end_array();
+  }
+  w.end_array();
+  // The restrictions that end: [start, end, speed].
   w.key("restrictions");
   w.begin_array(true);
-  for (const restriction_stretch& r : restriction_stretches(p)) {
-    if (r.end_cell < 0 || r.speed <= 0) continue;
+  for (const route::restriction& r : held.restrictions) {
+    if (r.boards.empty() || r.boards.back().kind != route::board_kind::end || r.kmh <= 0) continue;
     w.begin_array(true);
     w.value(static_cast<int64_t>(r.start));
     w.value(static_cast<int64_t>(r.end));
-    w.value(static_cast<int64_t>(r.speed));
+    w.value(static_cast<int64_t>(r.kmh));
     w.end_array();
   }
   w.end_array();
@@ -81,7 +99,8 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
     // The stretch bytes in force at the object's own metre, as the profiles
     // draw them (cell k covers metres 50 k .. 50 k + 50), not those of the
     // cell that holds it.
-    const size_t at = std::min(static_cast<size_t>(std::max(o.metre, 0) / 50), p.grid.size() - 1);
+    const size_t at =
+        std::min(static_cast<size_t>(std::max(o.metre, 0) / model::cell_length), p.grid.size() - 1);
     const model::track_cell& c = p.grid[at];
     w.begin_object(true);
     w.member("cell", static_cast<int64_t>(o.cell));
@@ -105,8 +124,8 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
     }
     w.end_array();
     w.member("mark", static_cast<int64_t>(o.mark));
-    w.member("speed_kmh", static_cast<int64_t>(speed_kmh(c.b13)));
-    w.member("gradient", static_cast<int64_t>(gradient_per_mille(c.b14)));
+    w.member("speed_kmh", static_cast<int64_t>(model::speed_byte_kmh(c.b13)));
+    w.member("gradient", static_cast<int64_t>(model::gradient_byte_per_mille(c.b14)));
     w.member("adhesion", static_cast<int64_t>(c.b15));
     w.member("mountain", static_cast<int64_t>(c.b12));
     if (s.origins && static_cast<size_t>(o.cell) < s.origins->cells.size())

@@ -10,6 +10,7 @@
 
 #include "compiler/compile.h"
 #include "model/package_reader.h"
+#include "route/route_model.h"
 
 namespace tool {
 
@@ -21,6 +22,9 @@ struct view_sources {
   // When the documents do not compile into the package: what differs, in
   // words, for the page's warning.
   std::vector<std::string> differences;
+  // The route as the documents write it, when they compile into the
+  // package; null: the page shows the route its package holds.
+  const route::route_model* route = nullptr;
 };
 
 std::string view_page(const model::package& p, const view_sources& sources);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "model/format_units.h"
 #include "model/package_reader.h"
 #include "run/exit_status.h"
 #include "run/generator.h"
@@ -265,23 +266,71 @@ TEST(InspectReport, TheBuiltInScenarioAsText) {
            "  0   2   0   1  30\n",
            "Board texts (55)\n",
            "     60    670    33450  \"(1\u00B0 VIADOTTO)(ARSINO)(M 180)\"\n",
-           "     38     1850  signal                     sx 1  dx 0  s 2/0/0  d 0/0/0  rapp 0  "
+           "     38     1900 ..   1949     1850  signal                     sx 1  dx 0  s 2/0/0  d "
+           "0/0/0  rapp 0  "
            "time "
            "0\n",
-           "     14      650  speed board                s 60/70/75 km/h  d 30/30/30 km/h  stripes "
+           "     14      700 ..    749      650  speed board                s 60/70/75 km/h  d "
+           "30/30/30 km/h  stripes "
            "0/1\n",
-           "    212    10650  station                    entry 3  name \"SAN DALMIO\"\n",
-           "     36     1750  -                      31\n",
+           "    212    10600 ..  10649    10650  station                    entry 3  name \"SAN "
+           "DALMIO\"\n",
+           "     36     1800 ..   1849           -                      31\n",
            "      33500 ..   35700 m    -10 per mille\n",
            "      96400 ..   96550 m      - (not set)\n",
            "      31300 ..   31850 m  type 2\n",
            "       3700 ..   19900 m     90 km/h\n",
            "  values              96499 metres, 0 .. 96498\n",
+           "Curves (118)\n",
+           "  left       2     5000        950 ..    1350 m  88+800 .. 88+400\n",
+           "  right      3     2500       1350 ..    1600 m  88+400 .. 88+150\n",
        })
     EXPECT_TRUE(has(text, line)) << line;
   EXPECT_FALSE(has(text, "\n\n\n"));
   for (size_t at = text.find(" \n"); at != std::string::npos; at = text.find(" \n", at + 1))
     ADD_FAILURE() << "trailing blank: " << text.substr(text.rfind('\n', at) + 1, 80);
+}
+
+// Each row of the cells names one cell, with the metres that cell covers
+// and, apart, the metre its object stands for: a station cell at its zone's
+// end, a point object in the cell after the one its metre begins in.
+TEST(InspectReport, EachCellRowGivesTheMetresOfItsOwnCell) {
+  built_in b;
+  std::ostringstream out;
+  write_inspection_text(out, b.p);
+  const std::string text = out.str();
+  const size_t begin = text.find("Cells with an object or a mark");
+  ASSERT_NE(begin, std::string::npos);
+  std::istringstream rows(text.substr(begin, text.find("\n\n", begin) - begin));
+  std::string row;
+  std::getline(rows, row);
+  const int listed = std::stoi(row.substr(row.find('(') + 1));
+  std::getline(rows, row);
+  std::getline(rows, row);
+  int previous = -1, count = 0;
+  while (std::getline(rows, row)) {
+    std::istringstream fields(row);
+    int cell = 0, from = 0, to = 0;
+    std::string dots;
+    ASSERT_TRUE(fields >> cell >> from >> dots >> to) << row;
+    EXPECT_GT(cell, previous) << row;
+    EXPECT_EQ(from, cell * model::cell_length) << row;
+    EXPECT_EQ(to, (cell + 1) * model::cell_length - 1) << row;
+    previous = cell;
+    ++count;
+  }
+  EXPECT_EQ(count, listed);
+  for (const char* line : {"      4      200 ..    249      250  station",
+                           "     38     1900 ..   1949     1850  signal"})
+    EXPECT_TRUE(has(text, line)) << line;
+
+  const std::string json = inspection_json(b.p);
+  for (const char* part :
+       {"\"cell\": 4, \"from_m\": 200, \"to_m\": 250, \"at_m\": 250",
+        "\"cell\": 36, \"from_m\": 1800, \"to_m\": 1850, \"at_m\": null",
+        "{\"side\": \"left\", \"class\": 2, \"radius_m\": 5000, \"from_m\": 950, \"to_m\": 1350, "
+        "\"from_km\": \"88+800\", \"to_km\": \"88+400\"}"})
+    EXPECT_TRUE(has(json, part)) << part;
 }
 
 TEST(InspectReport, RestrictionsMarkersAndMismatchedCodes) {
@@ -294,15 +343,17 @@ TEST(InspectReport, RestrictionsMarkersAndMismatchedCodes) {
   write_inspection_text(out, p);
   const std::string text = out.str();
   for (const char* line : {
-           "     77     3800  restriction warning        speed 60 km/h  d_v 5\n",
-           "     76     3800  countdown                  count 1  d_v 1\n",
-           "    101     5000  restriction start          speed 60 km/h  d_v 5  f_tt 2\n",
-           "    121     6000  restriction end            speed 60 km/h  d_v 5  f_tt 2\n",
-           "    140     7000  approach marker            value 80\n",
-           "    150     7500  plain marker\n",
-           "     66     3300  approach marker            value 180\n",
-           "     96     4800  approach marker            value 180\n",
-           "     57     2850  mountain marker\n",
+           "     77     3850 ..   3899     3800  restriction warning        speed 60 km/h  d_v 5\n",
+           "     76     3800 ..   3849     3800  countdown                  count 1  d_v 1\n",
+           "    101     5050 ..   5099     5000  restriction start          speed 60 km/h  d_v 5  "
+           "f_tt 2\n",
+           "    121     6050 ..   6099     6000  restriction end            speed 60 km/h  d_v 5  "
+           "f_tt 2\n",
+           "    140     7000 ..   7049     7000  approach marker            value 80\n",
+           "    150     7500 ..   7549     7500  plain marker\n",
+           "     66     3300 ..   3349     3300  approach marker            value 180\n",
+           "     96     4800 ..   4849     4800  approach marker            value 180\n",
+           "     57     2850 ..   2899     2850  mountain marker\n",
            "  stamps              0 in entry 85, 5121 in cell 1 (expected 610 and 5121)\n",
            "in cell 1 (the names give 33468 and 2382)\n",
            "\"SANT'ANNA & \"DUE\"\"",

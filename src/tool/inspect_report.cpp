@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "model/format_units.h"
+#include "route/route_model.h"
 #include "runtime/windows1252.h"
 #include "tool/json_writer.h"
 #include "tool/package_summary.h"
@@ -83,8 +85,8 @@ std::string fields_text(const std::vector<object_field>& fields) {
 }
 
 std::string run_span(const stretch_run& r) {
-  return right(static_cast<int64_t>(r.first_cell) * 50, 9) + " .. " +
-         right((static_cast<int64_t>(r.last_cell) + 1) * 50, 7) + " m";
+  return right(model::cell_start_metre(r.first_cell), 9) + " .. " +
+         right(model::cell_start_metre(int64_t{r.last_cell} + 1), 7) + " m";
 }
 
 std::string signal_repetition(const model::scenario_table& t) {
@@ -190,20 +192,42 @@ void write_boards(std::ostream& out, const model::package& p) {
   }
 }
 
+// One row per cell: the cell, the metres it covers and, for an object, the
+// route metre it stands for (a point object's position lies in the cell
+// after the one its metre begins; a station cell stands at its zone's end).
 void write_cells(std::ostream& out, const model::package& p) {
   const std::vector<cell_object> objects = cell_objects(p);
   out << "\nCells with an object or a mark (" << objects.size() << ")\n";
   if (objects.empty()) return;
-  out << "  (metre: where the object stands; a station cell stands at its zone's end)\n"
-      << "   cell    metre  " << left("object", 21) << "mark  values\n";
+  out << "  (from .. to: the metres the cell covers; at: the route metre its object stands for)\n"
+      << "   cell     from ..     to       at  " << left("object", 21) << "mark  values\n";
   for (const cell_object& o : objects) {
-    std::string line = "  " + right(o.cell, 5) + right(o.metre, 9) + "  " +
+    std::string line = "  " + right(o.cell, 5) + right(model::cell_start_metre(o.cell), 9) + " .." +
+                       right(model::cell_start_metre(int64_t{o.cell} + 1) - 1, 7) +
+                       right(o.kind ? std::to_string(o.metre) : "", 9) + "  " +
                        left(o.kind ? kind_name(o.kind) : "-", 21) +
                        right(o.mark ? std::to_string(o.mark) : "", 4) + "  " +
                        fields_text(o.fields);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out << line << "\n";
   }
+}
+
+std::string side_name(route::side s) {
+  return s == route::side::left ? "left" : "right";
+}
+
+// The curves of the route: from the plan's points, each with its side,
+// class and radius.
+void write_curves(std::ostream& out, const route::route_model& r) {
+  out << "\nCurves (" << r.curves.size() << ")\n";
+  if (r.curves.empty()) return;
+  out << "  side   class  radius m       from ..      to m  km\n";
+  for (const route::curve& c : r.curves)
+    out << "  " << left(side_name(c.turns), 5) << right(c.curve_class, 7) << right(c.radius, 9)
+        << right(c.start, 11) << " .. " << right(c.end, 7) << " m  "
+        << model::kilometre_mark(route::kilometre_of(r, c.start)) << " .. "
+        << model::kilometre_mark(route::kilometre_of(r, c.end)) << "\n";
 }
 
 void write_runs(std::ostream& out, const model::package& p, const char* title,
@@ -220,8 +244,9 @@ void write_stretches(std::ostream& out, const model::package& p) {
   write_runs(
       out, p, "Gradient", &model::track_cell::b14,
       [](uint8_t raw) {
-        return gradient_set(raw) ? right(gradient_per_mille(raw), 5) + " per mille"
-                                 : std::string("    - (not set)");
+        return model::gradient_byte_set(raw)
+                   ? right(model::gradient_byte_per_mille(raw), 5) + " per mille"
+                   : std::string("    - (not set)");
       },
       false);
   write_runs(
@@ -230,7 +255,8 @@ void write_stretches(std::ostream& out, const model::package& p) {
   write_runs(
       out, p, "Speed limit", &model::track_cell::b13,
       [](uint8_t raw) {
-        return raw ? right(speed_kmh(raw), 5) + " km/h" : std::string("    - (not set)");
+        return raw ? right(model::speed_byte_kmh(raw), 5) + " km/h"
+                   : std::string("    - (not set)");
       },
       false);
   write_runs(
@@ -390,7 +416,13 @@ void json_cells(json_writer& w, const model::package& p) {
   for (const cell_object& o : cell_objects(p)) {
     w.begin_object(true);
     w.member("cell", o.cell);
-    w.member("metre", o.metre);
+    w.member("from_m", model::cell_start_metre(o.cell));
+    w.member("to_m", model::cell_start_metre(int64_t{o.cell} + 1));
+    w.key("at_m");
+    if (o.kind)
+      w.value(int64_t{o.metre});
+    else
+      w.null();
     w.member("kind", int32_t{o.kind});
     w.key("object");
     if (o.kind)
@@ -404,6 +436,23 @@ void json_cells(json_writer& w, const model::package& p) {
   w.end_array();
 }
 
+void json_curves(json_writer& w, const route::route_model& r) {
+  w.key("curves");
+  w.begin_array();
+  for (const route::curve& c : r.curves) {
+    w.begin_object(true);
+    w.member("side", side_name(c.turns));
+    w.member("class", c.curve_class);
+    w.member("radius_m", c.radius);
+    w.member("from_m", c.start);
+    w.member("to_m", c.end);
+    w.member("from_km", model::kilometre_mark(route::kilometre_of(r, c.start)));
+    w.member("to_km", model::kilometre_mark(route::kilometre_of(r, c.end)));
+    w.end_object();
+  }
+  w.end_array();
+}
+
 void json_runs(json_writer& w, const model::package& p, const char* name,
                uint8_t model::track_cell::*slot, const char* value_key, bool skip_zero,
                void (*value)(json_writer&, uint8_t)) {
@@ -412,8 +461,8 @@ void json_runs(json_writer& w, const model::package& p, const char* name,
   for (const stretch_run& r : stretch_runs(p.grid, slot)) {
     if (skip_zero && r.raw == 0) continue;
     w.begin_object(true);
-    w.member("from_m", static_cast<int64_t>(r.first_cell) * 50);
-    w.member("to_m", (static_cast<int64_t>(r.last_cell) + 1) * 50);
+    w.member("from_m", model::cell_start_metre(r.first_cell));
+    w.member("to_m", model::cell_start_metre(int64_t{r.last_cell} + 1));
     w.key(value_key);
     value(w, r.raw);
     w.end_object();
@@ -426,8 +475,8 @@ void json_stretches(json_writer& w, const model::package& p) {
   w.begin_object();
   json_runs(w, p, "gradient", &model::track_cell::b14, "per_mille", false,
             [](json_writer& j, uint8_t r) {
-              if (gradient_set(r))
-                j.value(gradient_per_mille(r));
+              if (model::gradient_byte_set(r))
+                j.value(model::gradient_byte_per_mille(r));
               else
                 j.null();
             });
@@ -436,7 +485,7 @@ void json_stretches(json_writer& w, const model::package& p) {
   json_runs(w, p, "speed_limit", &model::track_cell::b13, "kmh", false,
             [](json_writer& j, uint8_t r) {
               if (r)
-                j.value(speed_kmh(r));
+                j.value(model::speed_byte_kmh(r));
               else
                 j.null();
             });
@@ -488,6 +537,7 @@ void write_inspection_text(std::ostream& out, const model::package& p) {
   write_stations(out, p);
   write_boards(out, p);
   write_cells(out, p);
+  write_curves(out, route::model_of_package(p));
   write_stretches(out, p);
   write_plan(out, p);
 }
@@ -507,6 +557,7 @@ std::string inspection_json(const model::package& p) {
   json_header(w, p);
   json_tables(w, p);
   json_cells(w, p);
+  json_curves(w, route::model_of_package(p));
   json_stretches(w, p);
   json_plan(w, p);
   w.end_object();

@@ -260,6 +260,7 @@ int view_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std
 
   view_sources sources;
   compiler::compile_origins origins;
+  route::route_model route;
   if (with_documents) {
     sources.line_description = args.option("--line");
     sources.train_document = args.option("--train");
@@ -280,6 +281,8 @@ int view_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std
     sources.differences = package_differences(compiled.compiled, p);
     if (sources.differences.empty()) {
       sources.origins = &origins;
+      route = route::model_of_documents(compiled.compiled, line, train);
+      sources.route = &route;
     } else {
       err << "scenario-tool view: warning: the documents do not compile into this package; "
              "the page shows no records; they differ in:\n";

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/format_units.h"
 #include "runtime/windows1252.h"
 #include "tool/package_summary.h"
 
@@ -47,11 +48,12 @@ std::vector<std::string> package_differences(const model::scenario& compiled,
       {"the mountain type", [](size_t, auto& a, auto& b) { return a.b12 == b.b12; },
        [](const model::track_cell& c) { return number(c.b12); }},
       {"the line speed", [](size_t, auto& a, auto& b) { return a.b13 == b.b13; },
-       [](const model::track_cell& c) { return number(speed_kmh(c.b13)) + " km/h"; }},
+       [](const model::track_cell& c) { return number(model::speed_byte_kmh(c.b13)) + " km/h"; }},
       {"the gradient", [](size_t, auto& a, auto& b) { return a.b14 == b.b14; },
        [](const model::track_cell& c) {
-         return gradient_set(c.b14) ? number(gradient_per_mille(c.b14)) + " per mille"
-                                    : std::string("none");
+         return model::gradient_byte_set(c.b14)
+                    ? number(model::gradient_byte_per_mille(c.b14)) + " per mille"
+                    : std::string("none");
        }},
       {"the adhesion", [](size_t, auto& a, auto& b) { return a.b15 == b.b15; },
        [](const model::track_cell& c) { return number(c.b15); }},

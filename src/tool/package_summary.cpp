@@ -9,6 +9,8 @@
 #include "compiler/record_table.h"
 #include "model/cell_words.h"
 #include "model/check_codes.h"
+#include "route/cells.h"
+#include "route/record_fields.h"
 #include "tool/json_writer.h"
 
 namespace tool {
@@ -45,28 +47,31 @@ std::vector<object_field> object_fields(const model::package& p, int32_t i) {
   const compiler::record_kind signal = compiler::record_kind::signal,
                               restriction = compiler::record_kind::restriction;
   const model::track_cell& c = p.grid[static_cast<size_t>(i)];
-  // In cell 1 the first two words are the stamps; an object there had them 0.
-  const int16_t w2 = i == 1 ? 0 : c.w2;
-  const int16_t w4 = i == 1 ? 0 : c.w4;
+  const int16_t w2 = route::object_w2(p.grid, i), w4 = route::object_w4(p.grid, i);
   switch (c.kind) {
     case model::kind_signal: {
       const model::signal_arrangement a = model::unpack_signal_arrangement(c.w8);
       const model::signal_aspect one = model::unpack_signal_aspect(w2),
                                  two = model::unpack_signal_aspect(w4),
                                  three = model::unpack_signal_aspect(c.w6);
-      return {number(field_name(signal, 1), a.sx),   number(field_name(signal, 6), a.dx),
-              numbers("s", {one.s, two.s, three.s}), numbers("d", {one.d, two.d, three.d}),
-              number(field_name(signal, 5), a.rapp), number("time", c.b10)};
+      return {number(field_name(signal, route::field::signal_sx), a.sx),
+              number(field_name(signal, route::field::signal_dx), a.dx),
+              numbers("s", {one.s, two.s, three.s}),
+              numbers("d", {one.d, two.d, three.d}),
+              number(field_name(signal, route::field::signal_rapp), a.rapp),
+              number("time", c.b10)};
     }
     case model::kind_restriction_end:
     case model::kind_restriction_start:
-      return {number(field_name(restriction, 1), w2, "km/h"),
-              number(field_name(restriction, 5), w4), number(field_name(restriction, 3), c.w6)};
+      return {number(field_name(restriction, route::field::restriction_speed), w2, "km/h"),
+              number(field_name(restriction, route::field::restriction_d_v), w4),
+              number(field_name(restriction, route::field::restriction_f_tt), c.w6)};
     case model::kind_restriction_warning:
-      return {number(field_name(restriction, 1), w2, "km/h"),
-              number(field_name(restriction, 5), w4)};
+      return {number(field_name(restriction, route::field::restriction_speed), w2, "km/h"),
+              number(field_name(restriction, route::field::restriction_d_v), w4)};
     case model::kind_countdown:
-      return {number("count", w2), number(field_name(restriction, 5), w4)};
+      return {number("count", w2),
+              number(field_name(restriction, route::field::restriction_d_v), w4)};
     case model::kind_speed_board: {
       const int16_t words[3] = {w2, w4, c.w6};
       std::vector<int64_t> s, d;
@@ -168,19 +173,6 @@ std::vector<int> station_entries(const model::package& p) {
   return out;
 }
 
-std::vector<stretch_run> stretch_runs(const model::track_grid& grid,
-                                      uint8_t model::track_cell::*slot) {
-  std::vector<stretch_run> runs;
-  for (size_t i = 0; i < grid.size(); ++i) {
-    const uint8_t v = grid[i].*slot;
-    if (!runs.empty() && runs.back().raw == v)
-      runs.back().last_cell = static_cast<int32_t>(i);
-    else
-      runs.push_back({static_cast<int32_t>(i), static_cast<int32_t>(i), v});
-  }
-  return runs;
-}
-
 namespace {
 
 // The turn in degrees (clockwise positive, seen with north up) from the step
@@ -280,30 +272,6 @@ plan_geometry measure_plan(const model::plan_rows& plan) {
   g.net_turning = net_turning;
   g.absolute_turning = absolute_turning;
   return g;
-}
-
-std::vector<restriction_stretch> restriction_stretches(const model::package& p) {
-  std::vector<restriction_stretch> out;
-  for (size_t i = 2; i < p.grid.size(); ++i) {
-    const model::track_cell& c = p.grid[i];
-    if (c.kind == model::kind_restriction_start) {
-      restriction_stretch r;
-      r.start_cell = static_cast<int32_t>(i);
-      r.start = model::object_metre(r.start_cell, c.kind);
-      r.end = r.start;
-      r.speed = c.w2;
-      out.push_back(r);
-    } else if (c.kind == model::kind_restriction_end) {
-      // The end closes the latest start still open.
-      for (size_t k = out.size(); k-- > 0;) {
-        if (out[k].end_cell >= 0) break;
-        out[k].end_cell = static_cast<int32_t>(i);
-        out[k].end = model::object_metre(out[k].end_cell, c.kind);
-        break;
-      }
-    }
-  }
-  return out;
 }
 
 std::string time_of_day(int64_t seconds) {

@@ -11,6 +11,7 @@
 
 #include "model/line_kilometre.h"
 #include "model/package_reader.h"
+#include "route/cells.h"
 #include "runtime/printable_text.h"
 
 namespace tool {
@@ -63,25 +64,12 @@ std::vector<cell_object> cell_objects(const model::package& p);
 std::vector<int> board_entries(const model::package& p);
 std::vector<int> station_entries(const model::package& p);
 
-// A run of cells first .. last whose stretch byte has the same value.
-struct stretch_run {
-  int32_t first_cell = 0;
-  int32_t last_cell = 0;
-  uint8_t raw = 0;
-};
-std::vector<stretch_run> stretch_runs(const model::track_grid& grid,
-                                      uint8_t model::track_cell::*slot);
-
-// The stretch bytes in people's units. A gradient byte of 0 is a cell the
-// compiler never reached (the last cells of the grid), not -100 per mille.
-inline bool gradient_set(uint8_t raw) {
-  return raw != 0;
-}
-inline int gradient_per_mille(uint8_t raw) {
-  return raw - 100;
-}
-inline int speed_kmh(uint8_t raw) {
-  return raw * 5;
+// A run of cells first .. last whose stretch byte has the same value (the
+// route model's reading of the bytes).
+using stretch_run = route::byte_run;
+inline std::vector<stretch_run> stretch_runs(const model::track_grid& grid,
+                                             uint8_t model::track_cell::*slot) {
+  return route::byte_runs(grid, slot);
 }
 
 // The plan's extent, length and turning over the metres that hold a value.
@@ -104,17 +92,6 @@ struct plan_geometry {
   bool has_extent() const { return valued > not_finite; }
 };
 plan_geometry measure_plan(const model::plan_rows& plan);
-
-// A speed restriction's stretch: its start cell and the first end cell after
-// it, in metres, and its speed.
-struct restriction_stretch {
-  int32_t start = 0;
-  int32_t end = 0;
-  int32_t speed = 0;
-  int32_t start_cell = 0;
-  int32_t end_cell = -1;  // -1 when no end cell follows
-};
-std::vector<restriction_stretch> restriction_stretches(const model::package& p);
 
 // "09:05:00" from seconds of the day; "-00:00:05" for a negative value.
 std::string time_of_day(int64_t seconds);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "model/cell_words.h"
+#include "model/format_units.h"
+#include "route/route_model.h"
 #include "runtime/windows1252.h"
 #include "tool/package_summary.h"
 
@@ -256,6 +258,7 @@ struct drawing {
   std::vector<model::kilometric_range> ranges;
   std::vector<cell_object> objects;
   model::plan_trace trace;
+  route::route_model route;  // the railway the package holds
   std::string svg;
   std::string ruler;        // the axis's ticks and labels
   std::string range_marks;  // where kilometric ranges begin
@@ -440,13 +443,11 @@ void draw_route_end(drawing& d) {
 }
 
 void draw_mountain_shading(drawing& d) {
-  for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b12)) {
-    if (r.raw == 0) continue;
-    const double x0 = d.axis.x(r.first_cell * 50.0);
-    const double x1 = d.axis.x((r.last_cell + 1) * 50.0);
-    const std::string title = "mountain type " + std::to_string(r.raw) + ", " +
-                              std::to_string(r.first_cell * 50) + " .. " +
-                              std::to_string((r.last_cell + 1) * 50) + " m";
+  for (const route::tunnel& t : d.route.tunnels) {
+    const double x0 = d.axis.x(t.start);
+    const double x1 = d.axis.x(t.end);
+    const std::string title = "mountain type " + std::to_string(t.kind) + ", " +
+                              std::to_string(t.start) + " .. " + std::to_string(t.end) + " m";
     for (auto [top, bottom] :
          {std::pair{gradient_top, gradient_bottom}, std::pair{speed_top, speed_bottom}})
       d.svg +=
@@ -456,6 +457,11 @@ void draw_mountain_shading(drawing& d) {
                         fill(colour_mountain) + " fill-opacity=\"0.75\""),
                    title);
   }
+}
+
+// A restriction drawn on the speed profile: one whose end board follows.
+bool has_end_board(const route::restriction& r) {
+  return !r.boards.empty() && r.boards.back().kind == route::board_kind::end;
 }
 
 void panel_title(drawing& d, double y, const std::string& title) {
@@ -473,9 +479,7 @@ void value_scale(drawing& d, double y, double v) {
 
 void draw_gradient(drawing& d) {
   int most = 5;
-  const auto runs = stretch_runs(d.p.grid, &model::track_cell::b14);
-  for (const stretch_run& r : runs)
-    if (gradient_set(r.raw)) most = std::max(most, std::abs(gradient_per_mille(r.raw)));
+  for (const route::gradient& g : d.route.gradients) most = std::max(most, std::abs(g.per_mille));
   const double limit = std::ceil(most / 5.0) * 5;
   const double mid = (gradient_top + gradient_bottom) / 2;
   const double scale = (gradient_bottom - gradient_top) / 2 / limit;
@@ -486,24 +490,23 @@ void draw_gradient(drawing& d) {
     d.svg += line(axis_left, y, axis_right, y,
                   stroke(v == 0 ? colour_faint : colour_grid, v == 0 ? 1 : 0.8));
   }
-  for (const stretch_run& r : runs) {
-    if (!gradient_set(r.raw) || gradient_per_mille(r.raw) == 0) continue;
-    const int g = gradient_per_mille(r.raw);
-    const double x0 = d.axis.x(r.first_cell * 50.0);
-    const double x1 = d.axis.x((r.last_cell + 1) * 50.0);
+  for (const route::gradient& r : d.route.gradients) {
+    if (r.per_mille == 0) continue;
+    const int g = r.per_mille;
+    const double x0 = d.axis.x(r.start);
+    const double x1 = d.axis.x(r.end);
     const double y = mid - g * scale;
     d.svg += with_title(rect(x0, std::min(y, mid), x1 - x0, std::fabs(y - mid),
                              fill(g > 0 ? colour_climb : colour_fall)),
-                        std::to_string(g) + " per mille, " + std::to_string(r.first_cell * 50) +
-                            " .. " + std::to_string((r.last_cell + 1) * 50) + " m");
+                        std::to_string(g) + " per mille, " + std::to_string(r.start) + " .. " +
+                            std::to_string(r.end) + " m");
   }
 }
 
 void gradient_scale(drawing& d) {
   panel_title(d, gradient_top, "Gradient (per mille)");
   int most = 5;
-  for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b14))
-    if (gradient_set(r.raw)) most = std::max(most, std::abs(gradient_per_mille(r.raw)));
+  for (const route::gradient& g : d.route.gradients) most = std::max(most, std::abs(g.per_mille));
   const double limit = std::ceil(most / 5.0) * 5;
   const double mid = (gradient_top + gradient_bottom) / 2;
   const double scale = (gradient_bottom - gradient_top) / 2 / limit;
@@ -517,8 +520,7 @@ void gradient_scale(drawing& d) {
 // The speed scale's top: the highest line speed or restriction, rounded up.
 double speed_limit_top(drawing& d, double* step) {
   int most = 40;
-  for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b13))
-    most = std::max(most, speed_kmh(r.raw));
+  for (const route::stretch_value& r : d.route.line_speeds) most = std::max(most, r.value);
   *step = nice_step(most, 5);
   return std::ceil(most / *step) * *step;
 }
@@ -541,11 +543,11 @@ void draw_speed(drawing& d) {
   }
   std::string path;
   std::string area;
-  for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b13)) {
-    if (r.raw == 0) continue;
-    const double x0 = d.axis.x(r.first_cell * 50.0);
-    const double x1 = d.axis.x((r.last_cell + 1) * 50.0);
-    const double y = speed_bottom - speed_kmh(r.raw) * scale;
+  for (const route::stretch_value& r : d.route.line_speeds) {
+    if (r.value == 0) continue;
+    const double x0 = d.axis.x(r.start);
+    const double x1 = d.axis.x(r.end);
+    const double y = speed_bottom - r.value * scale;
     const std::string sx0 = num(x0), sx1 = num(x1), sy = num(y), sbottom = num(speed_bottom);
     path += cat(path.empty() ? "M" : " L", sx0, " ", sy, " L", sx1, " ", sy);
     area += cat("M", sx0, " ", sbottom, " L", sx0, " ", sy, " L", sx1, " ", sy, " L", sx1, " ",
@@ -556,14 +558,14 @@ void draw_speed(drawing& d) {
     d.svg += "<path d=\"" + path + "\" " + stroke(colour_speed, 2) + "/>\n";
   }
   // Restrictions lower the profile over their length to their speed.
-  for (const restriction_stretch& r : restriction_stretches(d.p)) {
-    if (r.end_cell < 0 || r.speed <= 0) continue;
+  for (const route::restriction& r : d.route.restrictions) {
+    if (!has_end_board(r) || r.kmh <= 0) continue;
     const double x0 = d.axis.x(r.start), x1 = d.axis.x(r.end);
-    const double y = speed_bottom - std::min<double>(r.speed, limit) * scale;
+    const double y = speed_bottom - std::min<double>(r.kmh, limit) * scale;
     d.svg += with_title(rect(x0, y, std::max(x1 - x0, 1.0), speed_bottom - y,
                              fill(colour_restriction) + " fill-opacity=\"0.35\" stroke=\"" +
                                  colour_restriction + "\" stroke-width=\"1.5\""),
-                        "speed restriction " + std::to_string(r.speed) + " km/h, " +
+                        "speed restriction " + std::to_string(r.kmh) + " km/h, " +
                             std::to_string(r.start) + " .. " + std::to_string(r.end) + " m");
   }
 }
@@ -574,33 +576,33 @@ void speed_labels_on_profile(drawing& d) {
   double step;
   const double limit = speed_limit_top(d, &step);
   const double scale = (speed_bottom - speed_top) / limit;
-  for (const stretch_run& r : stretch_runs(d.p.grid, &model::track_cell::b13)) {
-    if (r.raw == 0) continue;
-    const double x0 = d.axis.x(r.first_cell * 50.0);
-    const double x1 = d.axis.x((r.last_cell + 1) * 50.0);
-    const double y = speed_bottom - speed_kmh(r.raw) * scale;
+  for (const route::stretch_value& r : d.route.line_speeds) {
+    if (r.value == 0) continue;
+    const double x0 = d.axis.x(r.start);
+    const double x1 = d.axis.x(r.end);
+    const double y = speed_bottom - r.value * scale;
     d.svg += "<g class=\"span\" data-x0=\"" + num(x0) + "\" data-x1=\"" + num(x1) + "\">" +
-             optional_label(text((x0 + x1) / 2, y - 4, std::to_string(speed_kmh(r.raw)),
+             optional_label(text((x0 + x1) / 2, y - 4, std::to_string(r.value),
                                  font(10, colour_speed, "middle")),
                             x1 - x0 > 22) +
              "</g>\n";
   }
-  std::vector<restriction_stretch> restrictions;
+  std::vector<route::restriction> restrictions;
   std::vector<double> centres;
-  for (const restriction_stretch& r : restriction_stretches(d.p)) {
-    if (r.end_cell < 0 || r.speed <= 0) continue;
+  for (const route::restriction& r : d.route.restrictions) {
+    if (!has_end_board(r) || r.kmh <= 0) continue;
     restrictions.push_back(r);
     centres.push_back((d.axis.x(r.start) + d.axis.x(r.end)) / 2);
   }
   const std::vector<bool> shown = thin_out(centres, 26);
   for (size_t i = 0; i < restrictions.size(); ++i) {
-    const restriction_stretch& r = restrictions[i];
+    const route::restriction& r = restrictions[i];
     const double x0 = d.axis.x(r.start), x1 = d.axis.x(r.end);
-    const double y = speed_bottom - std::min<double>(r.speed, limit) * scale;
+    const double y = speed_bottom - std::min<double>(r.kmh, limit) * scale;
     d.svg +=
         "<g class=\"span\" data-x0=\"" + num(x0) + "\" data-x1=\"" + num(x1) + "\">" +
         optional_label(
-            text((x0 + x1) / 2, std::min(y + 13, speed_bottom - 2), std::to_string(r.speed),
+            text((x0 + x1) / 2, std::min(y + 13, speed_bottom - 2), std::to_string(r.kmh),
                  font(11, colour_restriction, "middle") + " font-weight=\"bold\" class=\"lbl-r\""),
             shown[i]) +
         "</g>\n";
@@ -1019,11 +1021,12 @@ std::string draw_package(const model::package& p) {
             model::kilometric_ranges(p.table),
             cell_objects(p),
             {},
+            route::model_of_package(p),
             "",
             "",
             ""};
   d.trace = p.plan.row0.empty() && p.plan.row1.empty() ? p.trace : model::trace_plan(p.plan);
-  d.axis.metres = std::max<double>(static_cast<double>(p.grid.size()) * 50, 1000);
+  d.axis.metres = std::max<double>(static_cast<double>(p.grid.size()) * model::cell_length, 1000);
   d.svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +

@@ -2,14 +2,15 @@
 
 namespace tool {
 
-// Route metres m run from 0 to M (the grid's cells times 50); the line's
+// Route metres m run from 0 to M (the grid's cells times the cell length); the line's
 // kilometres come from the kilometric ranges. Every piece below shares the
 // names defined here.
 const char* const view_script_base = R"js(
 "use strict";
 const data = JSON.parse(document.getElementById("data").textContent);
 const NS = "http://www.w3.org/2000/svg";
-const M = Math.max(data.cells * 50, 1000), L = data.route_length;
+const CELL = data.cell_length;
+const M = Math.max(data.cells * CELL, 1000), L = data.route_length;
 const $ = id => document.getElementById(id);
 const stations = data.stations.slice().sort((p, q) => p.metre - q.metre);
 const objects = data.objects.slice().sort((p, q) => p.metre - q.metre);
@@ -94,23 +95,23 @@ function lowerBound(list, m, key) {
 
 // Stretch bytes at a route metre, from the runs of cells.
 function runValue(runs, m) {
-  const c = Math.floor(m / 50);
+  const c = Math.floor(m / CELL);
   const i = lowerBound(runs, c + 1, r => r[0]) - 1;
   return i >= 0 && runs[i][1] >= c ? runs[i][2] : null;
 }
 // Heights from the gradients: metres above the route's start at each cell
-// boundary (a gradient of g per mille over a cell of 50 m climbs g / 20 m).
+// boundary (a gradient of g per mille over a cell of CELL m climbs g * CELL / 1000 m).
 const heights = new Float64Array(data.cells + 1);
 {
   let c = 0;
   for (const [first, last, g] of data.gradient) {
     for (; c < first && c < data.cells; ++c) heights[c + 1] = heights[c];
-    for (; c <= last && c < data.cells; ++c) heights[c + 1] = heights[c] + (g === -1000 ? 0 : g / 20);
+    for (; c <= last && c < data.cells; ++c) heights[c + 1] = heights[c] + (g === -1000 ? 0 : g * CELL / 1000);
   }
   for (; c < data.cells; ++c) heights[c + 1] = heights[c];
 }
 const heightAt = m => {
-  const c = Math.max(0, Math.min(data.cells, m / 50)), i = Math.floor(c);
+  const c = Math.max(0, Math.min(data.cells, m / CELL)), i = Math.floor(c);
   return i >= data.cells ? heights[data.cells] : heights[i] + (heights[i + 1] - heights[i]) * (c - i);
 };
 
@@ -125,30 +126,9 @@ const planAt = m => {
   const t = (m - P.m[i - 1]) / (P.m[i] - P.m[i - 1]);
   return [P.e[i - 1] + (P.e[i] - P.e[i - 1]) * t, P.n[i - 1] + (P.n[i] - P.n[i - 1]) * t];
 };
-// Curves from the turning of the trace: at each sample, the curvature of
-// the plan (1 / radius, positive turning right), over samples at most 100 m
-// apart so that a straight line between far samples is not read as one.
-const bends = [];
-{
-  const heading = i => Math.atan2(P.n[i + 1] - P.n[i], P.e[i + 1] - P.e[i]);
-  for (let i = 1; i + 1 < P.m.length; ++i) {
-    const s = (P.m[i + 1] - P.m[i - 1]) / 2;
-    if (!(s > 0) || s > 100) continue;
-    let d = heading(i - 1) - heading(i);
-    while (d > Math.PI) d -= 2 * Math.PI;
-    while (d < -Math.PI) d += 2 * Math.PI;
-    const k = d / s;
-    if (Math.abs(k) > 1 / 20000) bends.push([P.m[i], k]);
-  }
-}
-// Curves as runs of bends of one hand: [from, to, radius, right].
-const curves = [];
-for (const [m, k] of bends) {
-  const c = curves[curves.length - 1], right = k > 0;
-  if (c && c[3] === right && m - c[1] <= 110) { c[1] = m; c[4] = Math.max(c[4], Math.abs(k)); }
-  else curves.push([m, m, 0, right, Math.abs(k)]);
-}
-curves.forEach(c => { c[2] = Math.round(1 / c[4]); });
+// The curves as the line description or the package has them:
+// [from, to, radius, right].
+const curves = data.curves;
 
 // Text widths, measured in the drawing's font.
 const measurer = document.createElement("canvas").getContext("2d");

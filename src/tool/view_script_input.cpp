@@ -239,8 +239,8 @@ function details(it) {
 }
 // What the profiles hold at a route metre, in line kilometres.
 function stretchDetails(m, y) {
-  const runAt = runs => { const c = Math.floor(m / 50), i = lowerBound(runs, c + 1, r => r[0]) - 1; return i >= 0 && runs[i][1] >= c ? runs[i] : null; };
-  const span = r => "km " + kmAt(r[0] * 50) + " to " + kmAt((r[1] + 1) * 50);
+  const runAt = runs => { const c = Math.floor(m / CELL), i = lowerBound(runs, c + 1, r => r[0]) - 1; return i >= 0 && runs[i][1] >= c ? runs[i] : null; };
+  const span = r => "km " + kmAt(r[0] * CELL) + " to " + kmAt((r[1] + 1) * CELL);
   const pairs = [["km", kmAt(m)], ["route metre", Math.round(m)], ["height", f1(heightAt(m)) + " m"]];
   const g = runAt(data.gradient), v = runAt(data.speed), mt = runAt(data.mountain);
   if (g && g[2] !== -1000) pairs.push(["gradient", g[2] + " per mille, " + span(g)]);
@@ -248,7 +248,7 @@ function stretchDetails(m, y) {
   const rs = data.restrictions.find(r => r[0] <= m && m <= r[1]);
   if (rs) pairs.push(["restriction", rs[2] + " km/h, km " + kmAt(rs[0]) + " to " + kmAt(rs[1])]);
   const c = curves.find(c => c[0] - 25 <= m && m <= c[1] + 25);
-  if (c) pairs.push(["curve", (c[3] ? "right" : "left") + ", radius about " + c[2] + " m, km " + kmAt(c[0]) + " to " + kmAt(c[1])]);
+  if (c) pairs.push(["curve", (c[3] ? "right" : "left") + ", radius " + c[2] + " m, km " + kmAt(c[0]) + " to " + kmAt(c[1])]);
   if (mt && mt[2]) pairs.push(["mountain", "type " + mt[2] + ", " + span(mt)]);
   return "<b>" + (y < T.hT ? "gradient" : y < T.cT ? "height" : y < T.sT ? "curves" : y < T.stT ? "speed" : "mountain") +
     "</b>" + rowsOf(pairs);

@@ -154,7 +154,7 @@ function drawOverview(r) {
   for (const [r0, r1, v] of data.speed) {
     if (!v) continue;
     const y = h - 3 - v / speedTop * (h - 8);
-    d += "M" + f1(ox(r0 * 50)) + " " + f1(h - 3) + "V" + f1(y) + "H" + f1(Math.max(ox((r1 + 1) * 50), ox(r0 * 50) + 0.3)) + "V" + f1(h - 3) + "Z";
+    d += "M" + f1(ox(r0 * CELL)) + " " + f1(h - 3) + "V" + f1(y) + "H" + f1(Math.max(ox((r1 + 1) * CELL), ox(r0 * CELL) + 0.3)) + "V" + f1(h - 3) + "Z";
   }
   let st = "";
   for (const s of stations) st += "M" + f1(ox(s.metre)) + " 2V" + (h - 2);

@@ -185,9 +185,9 @@ function glyphPath(it, px) {
 
 // Runs of cells [first, last, value] that meet a stretch of route metres.
 function runsIn(runs, from, to) {
-  const i0 = Math.max(0, lowerBound(runs, Math.floor(from / 50), r => r[1]));
+  const i0 = Math.max(0, lowerBound(runs, Math.floor(from / CELL), r => r[1]));
   const out = [];
-  for (let i = i0; i < runs.length && runs[i][0] * 50 <= to; ++i) out.push(runs[i]);
+  for (let i = i0; i < runs.length && runs[i][0] * CELL <= to; ++i) out.push(runs[i]);
   return out;
 }
 
@@ -261,7 +261,7 @@ function drawProfiles(scales) {
     const first = Math.floor(T.AL - 2), up = new Float64Array(Math.ceil(T.AR + 2) - first + 2), down = up.slice();
     for (const [c0, c1, g] of gradientRuns) {
       if (g === -1000 || g === 0) continue;
-      const x0 = clipX(x(c0 * 50)), x1 = clipX(x((c1 + 1) * 50));
+      const x0 = clipX(x(c0 * CELL)), x1 = clipX(x((c1 + 1) * CELL));
       for (let col = Math.floor(x0); col <= Math.max(Math.ceil(x1) - 1, Math.floor(x0)); ++col) {
         const k = col - first;
         if (g > 0) up[k] = Math.max(up[k], g); else down[k] = Math.min(down[k], g);
@@ -282,7 +282,7 @@ function drawProfiles(scales) {
   } else {
     for (const [c0, c1, g] of gradientRuns) {
       if (g === -1000 || g === 0) continue;
-      const x0 = clipX(x(c0 * 50)), x1 = clipX(x((c1 + 1) * 50)), y = gMid - g * gScale;
+      const x0 = clipX(x(c0 * CELL)), x1 = clipX(x((c1 + 1) * CELL)), y = gMid - g * gScale;
       const d = "M" + f1(x0) + " " + f1(gMid) + "H" + f1(Math.max(x1, x0 + 0.5)) + "V" + f1(y) + "H" + f1(x0) + "Z";
       if (g > 0) climb += d; else fall += d;
     }
@@ -290,7 +290,7 @@ function drawProfiles(scales) {
   s.push(stripPaths(climb, "climb"), stripPaths(fall, "fall"));
 
   // Heights, integrated from the gradients, scaled to the stretch shown.
-  const c0 = Math.max(0, Math.floor(a / 50)), c1 = Math.min(data.cells, Math.ceil(b / 50));
+  const c0 = Math.max(0, Math.floor(a / CELL)), c1 = Math.min(data.cells, Math.ceil(b / CELL));
   let lo = Infinity, hi = -Infinity;
   const stepC = Math.max(1, Math.floor((c1 - c0) / (T.AR - T.AL)));
   for (let c = c0; c <= c1; ++c) { lo = Math.min(lo, heights[c]); hi = Math.max(hi, heights[c]); }
@@ -305,7 +305,7 @@ function drawProfiles(scales) {
   for (let c = c0; c <= c1; c += stepC) {
     let top = heights[c], bottom = heights[c];
     for (let k = c; k < c + stepC && k <= c1; ++k) { top = Math.max(top, heights[k]); bottom = Math.min(bottom, heights[k]); }
-    const px = x(c * 50);
+    const px = x(c * CELL);
     heightLine.to(px, hy(top));
     if (top !== bottom) heightLine.to(px, hy(bottom));
   }
@@ -350,7 +350,7 @@ function drawProfiles(scales) {
   const line = stripLine();
   const speedRuns = runsIn(data.speed, a, b).filter(r => r[2] > 0);
   for (const [r0, r1, v] of speedRuns) {
-    const x0 = clipX(x(r0 * 50)), x1 = clipX(x((r1 + 1) * 50)), y = T.sB - v * sScale;
+    const x0 = clipX(x(r0 * CELL)), x1 = clipX(x((r1 + 1) * CELL)), y = T.sB - v * sScale;
     line.to(x0, y);
     line.to(x1, y);
     area += "M" + f1(x0) + " " + f1(T.sB) + "V" + f1(y) + "H" + f1(x1) + "V" + f1(T.sB) + "Z";
@@ -375,7 +375,7 @@ function drawProfiles(scales) {
     s.push(tag("text", { x: mid, y, "font-size": 11, "text-anchor": "middle", class: "t-restr halo" }, v));
   }
   for (const [r0, r1, v] of speedRuns) {
-    const x0 = clipX(x(r0 * 50)), x1 = clipX(x((r1 + 1) * 50)), y = T.sB - v * sScale - 4;
+    const x0 = clipX(x(r0 * CELL)), x1 = clipX(x((r1 + 1) * CELL)), y = T.sB - v * sScale - 4;
     const w = textWidth(String(v), 10), mid = (x0 + x1) / 2;
     if (x1 - x0 < w + 6 || y - 10 < T.sT - 6 || !free(mid - w / 2 - 2, mid + w / 2 + 2, y - 10, y + 2)) continue;
     boxes.push([mid - w / 2 - 2, mid + w / 2 + 2, y - 10, y + 2]);
@@ -387,7 +387,7 @@ function drawProfiles(scales) {
   let shade = "", lane = "";
   for (const [r0, r1, v] of runsIn(data.mountain, a, b)) {
     if (!v) continue;
-    const x0 = clipX(x(r0 * 50)), x1 = clipX(x((r1 + 1) * 50)), w = f1(Math.max(x1 - x0, 1));
+    const x0 = clipX(x(r0 * CELL)), x1 = clipX(x((r1 + 1) * CELL)), w = f1(Math.max(x1 - x0, 1));
     shade += boxPath(x0, T.gT, w, f1(T.sB - T.gT));
     lane += boxPath(x0, T.mT, w, f1(T.mB - T.mT));
   }

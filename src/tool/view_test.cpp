@@ -12,6 +12,7 @@
 #include "model/file_names.h"
 #include "model/package_format.h"
 #include "model/package_reader.h"
+#include "route/route_model.h"
 #include "run/generator.h"
 #include "runtime/windows1252.h"
 #include "test_support/memory_disk.h"
@@ -159,9 +160,9 @@ TEST(SvgDrawing, RestrictionsLowerTheSpeedProfileAndSignalsAreLabelled) {
   ASSERT_TRUE(model::read_package(c->disk, test_support::test_directory,
                                   test_support::test_identity(), &p, &error))
       << error.message;
-  const std::vector<restriction_stretch> r = restriction_stretches(p);
+  const std::vector<route::restriction> r = route::model_of_package(p).restrictions;
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].speed, 30);
+  EXPECT_EQ(r[0].kmh, 30);
   EXPECT_EQ(r[0].start, 5000);
   EXPECT_EQ(r[0].end, 6000);
   const std::string svg = draw_package(p);
@@ -299,6 +300,8 @@ TEST(ViewPage, OneSelfContainedPageWithItsDataAndOrigins) {
       std::regex("\"kind\": \"signal\".*\"origin\": \"/docs/Borvasco_Lestrano_40817-.txt:\\d+:1 "
                  "\\(segnale\\)\"")));
   EXPECT_TRUE(has(page, "Borvasco_Lestrano_40817-.txt:") && has(page, ":1 (stazione)\""));
+  // The curves the line description writes, as it writes them.
+  EXPECT_TRUE(has(page, "\"curves\": [[950, 1350, 5000, false], [1350, 1600, 2500, true], "));
 
   // Documents of another scenario: the page still comes, without origins.
   b.disk.files[train] =
@@ -307,6 +310,25 @@ TEST(ViewPage, OneSelfContainedPageWithItsDataAndOrigins) {
   ASSERT_EQ(view_command(static_cast<int>(argv.size()), argv.data(), b.disk, out2, err2), 0);
   EXPECT_TRUE(has(err2.str(), "the documents do not compile into this package"));
   EXPECT_FALSE(has(b.disk.files["/v.html"], "\"origin\""));
+}
+
+// A package alone: the curves its plan holds, each of a class's radius, found
+// from the trace's samples (a few metres apart on this route) as closely as
+// they lie.
+TEST(ViewPage, ThePackageAloneShowsTheCurvesItsPlanHolds) {
+  built_in b;
+  const std::string page = view_page(b.traced, {});
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(page, m,
+                                std::regex("\"curves\": \\[\\[(\\d+), (\\d+), 5000, false\\], "
+                                           "\\[(\\d+), (\\d+), 2500, true\\]")));
+  const int step = b.traced.trace.step;
+  EXPECT_NEAR(std::stoi(m[1]), 950, step);
+  EXPECT_NEAR(std::stoi(m[2]), 1350, step);
+  EXPECT_NEAR(std::stoi(m[3]), 1350, step);
+  EXPECT_NEAR(std::stoi(m[4]), 1600, step);
+  EXPECT_EQ(route::model_of_package(b.traced).curves.size(),
+            route::model_of_package(b.rows).curves.size());
 }
 
 // Documents that differ from the package in one value only: the warning and

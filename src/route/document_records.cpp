@@ -1,4 +1,4 @@
-#include "lsp/document_records.h"
+#include "route/document_records.h"
 
 #include <charconv>
 
@@ -6,7 +6,7 @@
 #include "runtime/text_lines.h"
 #include "runtime/windows1252.h"
 
-namespace lsp {
+namespace route {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::optional<int32_t> record_position(const record_line& r) {
   return static_cast<int32_t>(v);
 }
 
-}  // namespace lsp
+}  // namespace route
