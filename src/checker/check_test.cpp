@@ -109,10 +109,9 @@ TEST(Check, ReportsEachMistakeAtItsRecord) {
       {"too few and too many fields",
        "pendenza,  0\nmontagna,  100,  600,  2,  7\n",
        "",
-       // The compile takes the next line's keyword for the missing value,
-       // and the fault is marked there.
-       {"line:" + l + ":1 field-count", "line:" + l2 + ":1 code 25",
-        "line:" + l2 + ":28 field-count"}},
+       // The compile takes the next line's keyword for the missing value
+       // and stops there: one error, at the record that is short of it.
+       {"line:" + l + ":1 code 25", "line:" + l2 + ":28 field-count"}},
       {"a value that is not a number, after a record that is fine",
        "pendenza,  0,  2\npendenza,  50,  2x\n",
        "",
@@ -426,15 +425,15 @@ TEST(Check, MessagesSayWhatToDo) {
        "to 16200 m"},
       {"a decimal comma", test_support::line_description(10000, "pendenza,  1000,  12,5\n"), train,
        1, "'12,5' looks like a decimal comma"},
-      // The compile's own fault follows: it reads the missing value from the
-      // next line.
+      // The compile reads the missing value from the next line and stops
+      // there: one error says both.
       {"grammar: one value, an adhesion record", line,
-       test_support::train_document("aderenza,  0\n"), 2,
+       test_support::train_document("aderenza,  0\n"), 1,
        "an adhesion record (aderenza) takes 2 values after its keyword; this line has 1"},
       {"blank separators, said once a document",
        test_support::line_description(10000,
                                       "pendenza 1000 4\npendenza 2000 -3\npendenza\t3000\t2\n"),
-       train, 2, "separated by blanks, not commas"},
+       train, 1, "separated by blanks, not commas"},
       {"a byte-order mark", "\xEF\xBB\xBF" + line, train, 1, "a UTF-8 byte-order mark"},
       {"swapped documents", test_support::train_document("segnale,  3000, 1,2,0,0,0,0,0,0,0,0\n"),
        test_support::line_description(10000, "pendenza,  0,  2\ncurvas2,  950,  400\n"), 1,
