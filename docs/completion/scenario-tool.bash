@@ -1,7 +1,8 @@
 # bash completion for scenario-tool: commands, each command's options, files
-# and directories where they are meant, warning kinds after -Wno-, refused
-# kinds after --accept, and the commands and record keywords that
-# "scenario-tool help" explains.
+# and directories where they are meant (the options also after a command
+# with nothing typed yet), warning kinds after -Wno-, refused kinds after
+# --accept, and the commands and record keywords that "scenario-tool help"
+# explains, a keyword of several words as one argument.
 
 _scenario_tool() {
   local cur prev words cword
@@ -68,11 +69,20 @@ _scenario_tool() {
     view) options="-o --output --line --train --line-name --train-number --help" ;;
     lsp) options="--help" ;;
     help)
-      if [[ $cword -eq 2 ]]; then
-        local records
-        records=$("${words[0]}" help --topics 2>/dev/null)
-        COMPREPLY=($(compgen -W "$records --man --html" -- "$cur"))
-      fi
+      [[ $cword -eq 2 ]] || return
+      # One topic a line: a keyword of several words ("progressiva
+      # chilometrica uno") is offered with its blanks escaped, so that it
+      # completes as one argument.
+      local -a topics=($commands)
+      local IFS=$'\n' topic
+      topics+=($("${words[0]}" help --topics 2>/dev/null) --man --html)
+      local typed=${cur//\\ / }
+      typed=${typed#[\"\']}
+      COMPREPLY=()
+      for topic in "${topics[@]}"; do
+        [[ $topic == help ]] && continue
+        [[ $topic == "$typed"* ]] && COMPREPLY+=("${topic// /\\ }")
+      done
       return
       ;;
     *) return ;;
@@ -91,9 +101,14 @@ _scenario_tool() {
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == -Wno- ]] && compopt -o nospace 2>/dev/null
     return
   fi
-  # The package commands take a directory; the others no plain argument.
+  # The package commands take a directory, and their options besides; the
+  # others no plain argument, so a bare word is the start of an option.
   case $command in
-    inspect | render | view) COMPREPLY=($(compgen -d -- "$cur")) ;;
+    inspect | render | view)
+      COMPREPLY=($(compgen -d -- "$cur"))
+      [[ -z $cur ]] && COMPREPLY+=($options)
+      ;;
+    *) COMPREPLY=($(compgen -W "$options" -- "$cur")) ;;
   esac
 }
 complete -F _scenario_tool scenario-tool

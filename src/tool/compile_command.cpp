@@ -112,9 +112,14 @@ model::scenario_identity package_identity(const arguments& args, const run::docu
   }
   if (args.options.count("--train-number"))
     id.train_number = args.option("--train-number");
-  else if (parts.train_number && model::names_files_safely({id.line_name, *parts.train_number}))
+  else if (parts.train_number && model::names_files_safely({id.line_name, *parts.train_number})) {
     id.train_number = *parts.train_number;
-  else {
+    if (parts.train_name_without_dash)
+      err << "scenario-tool compile: note: the train number " << id.train_number
+          << " is taken from the name " << names.train_document
+          << " (NAME_NUMBER.txt; the usual name is NAME_NUMBER-.txt; give --train-number to "
+             "choose another)\n";
+  } else {
     id.train_number = std::string(run::built_in_train_number);
     err << "scenario-tool compile: note: " << names.train_document
         << " is not named NAME_NUMBER-.txt; the package takes the train number " << id.train_number
@@ -216,16 +221,14 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   std::vector<char*> rest(argv, argv + argc);
   std::string error;
   if (!take_warning_options(rest, 2, &options, &error)) {
-    err << "scenario-tool compile: " << error << "\n" << compile_usage();
-    return run::exit_usage;
+    return usage_error(err, "compile", error);
   }
 
   arguments args;
   if (!parse_arguments(static_cast<int>(rest.size()), rest.data(), 2,
                        {"--line", "--train", "--out", "--line-name", "--train-number"},
                        {"--help", "-h", "--keep-partial"}, &args, &error)) {
-    err << "scenario-tool compile: " << error << "\n" << compile_usage();
-    return run::exit_usage;
+    return usage_error(err, "compile", error);
   }
   if (args.has("--help") || args.has("-h")) {
     out << compile_usage();
@@ -233,20 +236,22 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   }
   if (const std::string missing = missing_options(args, {"--line FILE", "--train FILE"});
       !missing.empty()) {
-    err << "scenario-tool compile: " << missing << "\n" << compile_usage();
-    return run::exit_usage;
+    return usage_error(err, "compile", missing);
   }
   if (!args.positional.empty()) {
-    err << "scenario-tool compile: unexpected argument '" << args.positional[0]
-        << "' (the documents go with --line and --train, the directory with --out)\n"
-        << compile_usage();
-    return run::exit_usage;
+    return usage_error(
+        err, "compile",
+        "unexpected argument '" + args.positional[0] +
+            "' (the documents go with --line and --train, the directory with --out)");
   }
+  if (args.option("--out") == "-")
+    return usage_error(err, "compile",
+                       "--out takes a directory for the package's three files; '-' (standard "
+                       "output) cannot hold them");
   const run::document_names names{args.option("--line"), args.option("--train")};
   const model::scenario_identity id = package_identity(args, names, err);
   if (!model::names_files_safely(id)) {
-    err << "scenario-tool compile: the line name and train number must be file names\n";
-    return run::exit_usage;
+    return usage_error(err, "compile", "the line name and train number must be file names");
   }
 
   author_documents docs;
@@ -345,17 +350,16 @@ int documents_command(int argc, char** argv, runtime::disk& d, std::ostream& out
   arguments args;
   std::string error;
   if (!parse_arguments(argc, argv, 2, {"--out"}, {"--help", "-h"}, &args, &error)) {
-    err << "scenario-tool documents: " << error << "\n" << documents_usage;
-    return run::exit_usage;
+    return usage_error(err, "documents", error);
   }
   if (args.has("--help") || args.has("-h")) {
     out << documents_usage;
     return run::exit_clean;
   }
-  if (!args.positional.empty()) {
-    err << documents_usage;
-    return run::exit_usage;
-  }
+  if (!args.positional.empty())
+    return usage_error(
+        err, "documents",
+        "unexpected argument '" + args.positional[0] + "' (the directory goes with --out)");
   const std::string directory = args.option("--out", ".");
   if (!runtime::make_directories(d, directory, &error)) {
     err << "scenario-tool documents: cannot make the output directory: " << error << "\n";

@@ -277,8 +277,15 @@ TEST(CompileCommand, CommandLineMistakesAreNamed) {
     std::vector<std::string> args;
     std::string err_part;
   } cases[] = {
-      {{"compile", "--line", "/w/Valmora_linea.txt"}, "compile: --train FILE is missing\n"},
-      {{"compile"}, "compile: --line FILE and --train FILE are missing\n"},
+      {{"compile", "--line", "/w/Valmora_linea.txt"}, "compile: --train FILE is missing;"},
+      {{"compile"}, "compile: --line FILE and --train FILE are missing;"},
+      // A one-letter option is too short to spell-check: -o means --out,
+      // not -h, and "-" is said to be no directory.
+      {{"compile", "-o", "-"},
+       "unknown option -o; did you mean --out? ('-' is standard output, which --out cannot "
+       "take)"},
+      {{"compile", "--line", "a", "--train", "b", "--out", "-"},
+       "--out takes a directory for the package's three files"},
       {{"compile", "--lien", "x"}, "unknown option --lien; did you mean --line?"},
       {{"compile", "--line", "a", "--train", "b", "-Wno-unknwn-keyword"},
        "did you mean '-Wno-unknown-keyword'?"},
@@ -288,6 +295,9 @@ TEST(CompileCommand, CommandLineMistakesAreNamed) {
     const command_run r = run_tool(compile_command, d, c.args);
     EXPECT_EQ(r.status, run::exit_usage) << c.err_part;
     EXPECT_TRUE(has(r.err, c.err_part)) << r.err;
+    // One line, and where the options are explained: never the whole usage.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.err.ends_with("; see 'scenario-tool compile --help'\n")) << r.err;
   }
 }
 
@@ -302,6 +312,21 @@ TEST(CompileCommand, NamesThatDoNotFollowThePatternFallBackWithANote) {
   EXPECT_EQ(r.status, run::exit_clean) << r.err;
   EXPECT_TRUE(has(r.err, "note: /w/line.txt is not named NAME_linea.txt")) << r.err;
   EXPECT_TRUE(d.files.count("/w/Borvasco_Lestrano_40817.sim"));
+}
+
+TEST(CompileCommand, ATrainDocumentNamedWithoutTheDashGivesItsNumberWithANote) {
+  test_support::memory_disk d;
+  d.directories = {"/", "/w"};
+  d.files["/w/Name_linea.txt"] = test_support::line_description(10000);
+  d.files["/w/Name_2317.txt"] = test_support::train_document(two_signals);
+  const command_run r = run_tool(
+      compile_command, d,
+      {"compile", "--line", "/w/Name_linea.txt", "--train", "/w/Name_2317.txt", "--out", "/w"});
+  EXPECT_EQ(r.status, run::exit_clean) << r.err;
+  EXPECT_TRUE(has(r.err, "note: the train number 2317 is taken from the name /w/Name_2317.txt"))
+      << r.err;
+  EXPECT_TRUE(d.files.count("/w/Name_2317.sim"));
+  EXPECT_FALSE(d.files.count("/w/Name_40817.sim"));
 }
 
 TEST(PackageCommands, FindThePackageOrSayWhichToChoose) {
