@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "compiler/finding.h"
-#include "route/railway_rules.h"
 #include "compiler/record_words.h"
+#include "route/railway_rules.h"
 #include "runtime/windows1252.h"
 #include "tool/svg_drawing.h"
 
