@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -382,7 +383,12 @@ std::string application_path() {
   return path.substr(0, slash);
 }
 
-void prepare_standard_streams() {}
+void prepare_standard_streams() {
+  // A reader that goes away (`| head`, an editor that quits) makes a write
+  // fail with "Broken pipe", which the programs report as any other failed
+  // write (status 5), instead of a signal that ends them with no word.
+  ::signal(SIGPIPE, SIG_IGN);
+}
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
