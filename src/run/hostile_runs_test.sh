@@ -76,6 +76,21 @@ for case in "${closed_cases[@]}"; do
   fi
 done
 
+# A device, a pipe or a directory named as render's output is refused before
+# anything (a lock, a temporary drawing) is written beside it.
+mkdir "$work/specials" "$work/specials/dir.svg"
+mkfifo "$work/specials/pipe.svg"
+for target in /dev/full "$work/specials/pipe.svg" "$work/specials/dir.svg"; do
+  timeout 20 "$tool" render "$work/full" -o "$target" >/dev/null 2>"$work/err"
+  status=$?
+  [ $status -eq 5 ] || fail "render -o $target exits $status"
+  grep -q "cannot write $target: not a regular file" "$work/err" ||
+    fail "render -o $target says: $(cat "$work/err")"
+done
+left=$(cd "$work/specials" && ls -A)
+[ "$left" = "$(printf 'dir.svg\npipe.svg')" ] || fail "render beside special files left: $left"
+[ -z "$(ls -A "$work/specials/dir.svg")" ] || fail "render wrote into the directory it was named"
+
 # Two generators at once in one directory: each ends cleanly or says the
 # directory is busy, and the package left is whole.
 mkdir "$work/pair"
