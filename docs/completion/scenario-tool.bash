@@ -17,7 +17,9 @@ _scenario_tool() {
   local commands="check compile documents inspect lsp render view help"
   local kinds="unknown-keyword field-count out-of-order utf8-in-document header-key
     text-too-long after-end-marker misplaced-record ambiguous-keyword dash-keyword cut-short
-    value-range"
+    value-range speed-value train-value time-value gradient-value backward-range in-station-zone
+    line-above-board restriction-above-line past-route-end past-terminus timetable-backwards
+    departure-before-arrival clock-after-departure station-order"
 
   if [[ $cword -eq 1 ]]; then
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))

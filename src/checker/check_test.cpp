@@ -73,14 +73,17 @@ TEST(Check, ReportsEachMistakeAtItsRecord) {
       {"values that do not fit their slot, marked on the value",
        "pendenza,  0,  200\npendenza,  1000,  -100\nmontagna,  2000,  2500,  300\n",
        "aderenza,  0,  300\nsegnale,  3000, 1,2,0,0,0,0,0,12,0,0\n",
-       {"line:" + l + ":16 value-range",
+       // -100 fits its byte, but is steeper than any adhesion railway.
+       {"line:" + l + ":16 value-range", "line:" + l2 + ":1 gradient-value",
         "line:" + at_line(first_line_record + 2) + ":26 value-range",
         "train:" + t + ":16 value-range", "train:" + t2 + ":31 value-range"}},
       {"objects past the route's end but inside the grid",
        "",
        "segnale,  10500, 1,2,0,0,0,0,0,0,0,0\n"
        "stazione,  10600, 12, 200, 0,0,0, 0,0,0, 0,0,0, 0, 9,0,0, UNO\n",
-       {"train:" + t + ":1 cut-short", "train:" + t2 + ":1 cut-short"}},
+       // The signal's marks also fall on the station's.
+       {"train:" + t + ":1 cut-short", "train:" + t + ":1 in-station-zone",
+        "train:" + t2 + ":1 cut-short"}},
       {"misspelt keywords",
        "cruvas2,  950,  400\n",
        "sengale,  3000, 1,2,0,0,0,0,0,0,0,0\n",
@@ -101,6 +104,7 @@ TEST(Check, ReportsEachMistakeAtItsRecord) {
        "stazione,  1000, 12, 200, 0,0,0, 0,0,0, 0,0,0, 0, 9,0,0, UNO\n"
        "stazione,  1225, 12, 200, 0,0,0, 0,0,0, 0,0,0, 0, 9,0,0, DUE\n"
        "stazione,  1200, 12, 200, 0,0,0, 0,0,0, 0,0,0, 0, 9,0,0, TRE\n",
+       // The compile's error says the order; no warning repeats it.
        {"train:" + t2 + ":12 code 8", "train:" + t3 + ":1 code 22"}},
       {"speed limits out of order",
        "",
@@ -109,10 +113,16 @@ TEST(Check, ReportsEachMistakeAtItsRecord) {
       {"too few and too many fields",
        "pendenza,  0\nmontagna,  100,  600,  2,  7\n",
        "",
-       // The compile takes the next line's keyword for the missing value,
-       // and the fault is marked there.
-       {"line:" + l + ":1 field-count", "line:" + l2 + ":1 code 25",
-        "line:" + l2 + ":28 field-count"}},
+       // The compile takes the next line's keyword for the missing value
+       // and stops there: one error, at the record that is short of it.
+       {"line:" + l + ":1 code 25", "line:" + l2 + ":28 field-count"}},
+      {"a record short of a value whose next line gives one, then another record's own fault",
+       "",
+       "aderenza,  0\n2\naderenza,  1000,  2x\n",
+       // The compile reads on past the short record: the fault is the
+       // later record's, not the short one's.
+       {"train:" + t + ":1 field-count", "train:" + t2 + ":1 unknown-keyword",
+        "train:" + t3 + ":19 code 25"}},
       {"a value that is not a number, after a record that is fine",
        "pendenza,  0,  2\npendenza,  50,  2x\n",
        "",
@@ -426,15 +436,15 @@ TEST(Check, MessagesSayWhatToDo) {
        "to 16200 m"},
       {"a decimal comma", test_support::line_description(10000, "pendenza,  1000,  12,5\n"), train,
        1, "'12,5' looks like a decimal comma"},
-      // The compile's own fault follows: it reads the missing value from the
-      // next line.
+      // The compile reads the missing value from the next line and stops
+      // there: one error says both.
       {"grammar: one value, an adhesion record", line,
-       test_support::train_document("aderenza,  0\n"), 2,
+       test_support::train_document("aderenza,  0\n"), 1,
        "an adhesion record (aderenza) takes 2 values after its keyword; this line has 1"},
       {"blank separators, said once a document",
        test_support::line_description(10000,
                                       "pendenza 1000 4\npendenza 2000 -3\npendenza\t3000\t2\n"),
-       train, 2, "separated by blanks, not commas"},
+       train, 1, "separated by blanks, not commas"},
       {"a byte-order mark", "\xEF\xBB\xBF" + line, train, 1, "a UTF-8 byte-order mark"},
       {"swapped documents", test_support::train_document("segnale,  3000, 1,2,0,0,0,0,0,0,0,0\n"),
        test_support::line_description(10000, "pendenza,  0,  2\ncurvas2,  950,  400\n"), 1,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "compiler/compile.h"
+#include "compiler/field_words.h"
 
 #include "model/format_units.h"
 #include "runtime/windows1252.h"
@@ -16,6 +17,7 @@ void record_fault(compile_state& cs, fault_code code) {
   f.position = cs.fault_position;
   f.document = cs.document;
   f.line = cs.record_line;
+  f.record_line = cs.record_line;
   f.column = cs.record_column;
   f.keyword = cs.record_keyword;
   cs.fault = std::move(f);
@@ -63,7 +65,8 @@ step runtime_fault(compile_state& cs, const std::string& detail) {
 }
 
 step reader_fault(compile_state& cs) {
-  const step s = runtime_fault(cs, cs.reader->fault());
+  const step s = runtime_fault(
+      cs, cs.bad_field ? field_fault_words(cs.reader->fault(), *cs.bad_field) : cs.reader->fault());
   if (cs.bad_value.line > 0) {
     cs.fault->line = cs.bad_value.line;
     cs.fault->column = cs.bad_value.column;
@@ -109,6 +112,7 @@ bool read_keyword_field(compile_state& cs) {
   cs.record_keyword.assign(cs.field, 0, longest_kept_keyword);
   cs.values.fill(field_place{});
   cs.bad_value = field_place{};
+  cs.bad_field = nullptr;
   return true;
 }
 
@@ -119,6 +123,7 @@ void leave_record(compile_state& cs, source_document document, std::string_view 
   cs.record_keyword = keyword;
   cs.values.fill(field_place{});
   cs.bad_value = field_place{};
+  cs.bad_field = nullptr;
 }
 
 step find_general_section(compile_state& cs) {

@@ -86,6 +86,8 @@ struct compile_state {
   // that could not be read, when one could not.
   std::array<field_place, most_record_fields> values{};
   field_place bad_value;
+  // The field of the record table being read when the reader failed.
+  const record_field* bad_field = nullptr;
 
   line_cursors line;
   train_cursors train;
@@ -223,7 +225,10 @@ bool read_record_field(compile_state& cs, T* out) {
   static_assert(index < record_of(kind).fields.size(), "the record table has no such field");
   static_assert(field_of(kind, index).storage == storage_of<T>(),
                 "the slot's width is not the field's in the record table");
-  return read_noting_place(cs, index, [&](runtime::field_reader& r) { return read_value(r, out); });
+  if (read_noting_place(cs, index, [&](runtime::field_reader& r) { return read_value(r, out); }))
+    return true;
+  cs.bad_field = &field_of(kind, index);
+  return false;
 }
 
 // Reads every field of a record of `kind` whose fields are all 32-bit
@@ -240,8 +245,10 @@ bool read_record_fields(compile_state& cs, int32_t (&out)[count]) {
       }(),
       "a field of the record is not a 32-bit number in the record table");
   for (size_t i = 0; i < count; ++i)
-    if (!read_noting_place(cs, i, [&](runtime::field_reader& r) { return r.read_i32(&out[i]); }))
+    if (!read_noting_place(cs, i, [&](runtime::field_reader& r) { return r.read_i32(&out[i]); })) {
+      cs.bad_field = &field_of(kind, i);
       return false;
+    }
   return true;
 }
 

@@ -93,6 +93,8 @@ struct compile_fault {
   int line = 0;
   int column = 0;
   std::string keyword;
+  // The line of the record's keyword field, where `line` is its value's.
+  int record_line = 0;
   // What the reader or a conversion said of a run-time fault.
   std::string detail;
   // For a restriction's cell found taken (faults 17 to 20), that cell: the

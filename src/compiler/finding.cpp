@@ -26,9 +26,10 @@ constexpr warning_kind warning_kinds[] = {
 #undef SCENARIO_WARNING_KIND
 };
 
-// Document text (Windows-1252) for a message (UTF-8), cut short.
+// Document text (Windows-1252) for a message (UTF-8), cut short, its
+// control characters shown as they are typed.
 std::string shown_text(std::string_view text, size_t longest) {
-  std::string shown = runtime::windows1252_to_utf8(text.substr(0, longest));
+  std::string shown = runtime::as_typed(runtime::windows1252_to_utf8(text.substr(0, longest)));
   if (text.size() > longest) shown += "...";
   return shown;
 }
@@ -89,7 +90,7 @@ std::string fault_message(const compile_fault& fault) {
   if (fault.has_position) m.append(" at ").append(std::to_string(fault.position)).append(" m");
   if (!fault.keyword.empty())
     m.append(" (record \"").append(shown_text(fault.keyword, 40)).append("\")");
-  if (!fault.detail.empty()) m.append(" (").append(shown_text(fault.detail, 80)).append(")");
+  if (!fault.detail.empty()) m.append(" (").append(shown_text(fault.detail, 160)).append(")");
   return m;
 }
 

@@ -50,7 +50,28 @@ std::string_view level_name(diagnostic_level level);
   X(cut_short, "cut-short",                                                                       \
     "an object laid only in part: past the route's end or before its first cell")                 \
   X(value_range, "value-range",                                                                   \
-    "a value that does not fit the byte or word it is kept in: the package holds another")
+    "a value that does not fit the byte or word it is kept in: the package holds another")        \
+  X(speed_value, "speed-value", "a line, board or restriction speed below 0 or above 350 km/h")   \
+  X(train_value, "train-value", "a braked mass, car count or sand switch that no train has")      \
+  X(time_value, "time-value", "a clock or timetable time that is not a time of day")              \
+  X(gradient_value, "gradient-value", "a gradient steeper than 80 per mille either way")          \
+  X(backward_range, "backward-range",                                                             \
+    "a mountain, curve, restriction or station whose end comes before its start")                 \
+  X(in_station_zone, "in-station-zone",                                                           \
+    "a signal or board on a station's cell, a signal or its marks on a station's marks")          \
+  X(line_above_board, "line-above-board", "a line speed above the speed board that governs it")   \
+  X(restriction_above_line, "restriction-above-line",                                             \
+    "a speed restriction faster than the line speed it restricts")                                \
+  X(past_route_end, "past-route-end",                                                             \
+    "a restriction that starts on the route and runs past its length")                            \
+  X(past_terminus, "past-terminus", "a station, signal, board or restriction past the terminus")  \
+  X(timetable_backwards, "timetable-backwards",                                                   \
+    "a station's timetable time earlier than the one before it")                                  \
+  X(departure_before_arrival, "departure-before-arrival",                                         \
+    "a departure that leaves no time for the stop after the previous departure")                  \
+  X(clock_after_departure, "clock-after-departure",                                               \
+    "a clock that starts the run after the first timetabled departure")                           \
+  X(station_order, "station-order", "a station listed after one that lies further along the route")
 
 enum class warning_kind {
 #define SCENARIO_WARNING_ENUM(name, option, meaning) name,

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "compiler/record_table.h"
-#include "compiler/signals_restrictions.h"
-#include "compiler/stations.h"
+#include "compiler/record_handlers.h"
 #include "model/format_units.h"
 #include "runtime/windows1252.h"
 
@@ -75,40 +73,12 @@ step adhesion_record(compile_state& cs) {
 
 namespace {
 
-// The ten keyword tests, in order; every test that matches reads its values.
-step train_record(compile_state& cs) {
-  const std::string field = cs.field;
-  const uint64_t named = records_named(cs, record_place::train_records, field);
-  auto is = [named](record_kind kind) { return names_record(named, kind); };
-  model::scenario_table& t = cs.sc.table;
-  step s = step::next;
-
-  if (is(record_kind::braked_mass) &&
-      !read_record_field<record_kind::braked_mass, 0>(cs, &braked_mass_percent(t)))
-    return reader_fault(cs);
-  if (is(record_kind::car_count) &&
-      !read_record_field<record_kind::car_count, 0>(cs, &car_count(t)))
-    return reader_fault(cs);
-  if (is(record_kind::speed_limit) && (s = speed_record(cs)) != step::next) return s;
-  if (is(record_kind::adhesion) && (s = adhesion_record(cs)) != step::next) return s;
-  if (is(record_kind::clock) && (!read_record_field<record_kind::clock, 0>(cs, &clock_hour(t)) ||
-                                 !read_record_field<record_kind::clock, 1>(cs, &clock_minute(t)) ||
-                                 !read_record_field<record_kind::clock, 2>(cs, &clock_second(t))))
-    return reader_fault(cs);
-  if (is(record_kind::sand) && !read_record_field<record_kind::sand, 0>(cs, &sand(t)))
-    return reader_fault(cs);
-  if (is(record_kind::signal) && (s = signal_record(cs)) != step::next) return s;
-  if (is(record_kind::restriction) && (s = restriction_record(cs)) != step::next) return s;
-  if (is(record_kind::abbattimento) && (s = abbattimento_record(cs)) != step::next) return s;
-  if (is(record_kind::station)) return station_record(cs);
-  return step::next;
-}
-
 step read_train_records(compile_state& cs) {
   cs.train = train_cursors{};
   for (;;) {
     step s = next_record_field(cs);
-    if (s == step::next) s = traced(cs, [&] { return train_record(cs); });
+    if (s == step::next)
+      s = traced(cs, [&] { return offer_record(cs, record_place::train_records); });
     if (s == step::end_document) return step::next;
     if (s != step::next) return s;
   }

@@ -208,6 +208,7 @@ void read_train_document(const std::vector<record_line>& records, route_model& m
         station s;
         s.position = v.i32(field::station_position);
         s.type = v.i32(field::station_type);
+        s.length = v.i32(field::station_length);
         s.stop_seconds = v.i32(field::station_stop);
         s.time = v.number(field::station_hour) * 3600 + v.number(field::station_minute) * 60 +
                  v.number(field::station_second);

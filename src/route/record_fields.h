@@ -75,6 +75,7 @@ inline constexpr size_t restriction_d_v = index_of(record_kind::restriction, "d_
 inline constexpr size_t approach_position = index_of(record_kind::abbattimento, "position");
 inline constexpr size_t station_position = index_of(record_kind::station, "position");
 inline constexpr size_t station_type = index_of(record_kind::station, "type");
+inline constexpr size_t station_length = index_of(record_kind::station, "length");
 inline constexpr size_t station_stop = index_of(record_kind::station, "stop seconds");
 inline constexpr size_t station_hour = index_of(record_kind::station, "hour");
 inline constexpr size_t station_minute = index_of(record_kind::station, "minute");

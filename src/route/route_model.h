@@ -142,6 +142,7 @@ struct station {
   int entry = 0;  // its entry of the scenario table (1 up)
   int32_t position = 0;
   int type = 0;
+  int32_t length = 0;      // as written (it sets the zone; a package does not keep it)
   int32_t zone_start = 0;  // the zone the compile gave it
   int32_t zone_end = 0;
   int32_t station_cell = -1;  // -1 for types without one

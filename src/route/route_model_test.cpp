@@ -147,7 +147,7 @@ TEST(RouteModel, HoldsTheTrainsValuesAndTheRouteLengthWithTheirPlaces) {
   EXPECT_EQ(m.train.car_count.value, 4);
   EXPECT_EQ(where(m.train.car_count.place), " @train:2:1-21");
   EXPECT_EQ(m.train.braked_mass_percent.value, 120);
-  EXPECT_EQ(m.train.clock_hour.value, 9);
+  EXPECT_EQ(m.train.clock_hour.value, 8);
   EXPECT_EQ(m.train.clock_minute.value, 30);
   EXPECT_EQ(m.last_cell, 340);
 }

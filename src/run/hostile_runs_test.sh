@@ -130,12 +130,15 @@ mkfifo "$work/links/Borvasco_Lestrano_40817_note.txt.new"
 [ "$(cat "$work/outside")" = "precious" ] || fail "the link's target was written"
 [ ! -L "$work/links/Borvasco_Lestrano_40817.sim" ] || fail "the link is still there"
 
-# Inputs that are not regular files end at once with status 5.
+# Inputs that are not regular files end at once with status 5 (one that
+# reads or waits for a writer instead is stopped after the sign limit).
+. "$(dirname "$0")/../test_support/wait_for_sign.sh"
 mkfifo "$work/pipe"
 for input in /dev/zero "$work/pipe"; do
-  timeout 20 "$tool" compile --line "$input" --train "$work/links/Borvasco_Lestrano_40817-.txt" \
+  timeout "$sign_limit_seconds" "$tool" compile --line "$input" --train "$work/links/Borvasco_Lestrano_40817-.txt" \
     --out "$work/links" >/dev/null 2>"$work/err"
   status=$?
+  [ $status -ne 124 ] || fail "compile --line $input did not end in $sign_limit_seconds s"
   [ $status -eq 5 ] || fail "compile --line $input exits $status"
 done
 

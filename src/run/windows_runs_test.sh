@@ -15,8 +15,7 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-# The Windows name of a path of this machine (Wine's drive Z: is its root).
-windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+. "$(dirname "$0")/windows_test_helper.sh"
 
 # Arguments: usage, status 2, nothing written.
 mkdir -p "$work/usage"
@@ -50,32 +49,33 @@ unchanged() {
 
 # A package file held open by another program, sharing nothing.
 sim="$folder/Borvasco_Lestrano_40817.sim"
-"$wine" "$helper" hold "$(windows_path "$sim")" "$(windows_path "$work/held")" 4 &
-holder=$!
-for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
-[ -e "$work/held" ] || fail "the helper did not hold the file"
-"$wine" "$folder/scenario-gen.exe" >/dev/null 2>"$work/err.txt"
-status=$?
-wait $holder
-err=$(cat "$work/err.txt")
-[ $status -eq 5 ] || fail "file in use: status $status: $err"
-[ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "file in use: $err"
-case "$err" in
-  *"Borvasco_Lestrano_40817.sim: in use by another program"*) ;;
-  *) fail "file in use: $err" ;;
-esac
+if hold_with_helper hold "$sim" held; then
+  "$wine" "$folder/scenario-gen.exe" >/dev/null 2>"$work/err.txt"
+  status=$?
+  err=$(cat "$work/err.txt")
+  [ $status -eq 5 ] || fail "file in use: status $status: $err"
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "file in use: $err"
+  case "$err" in
+    *"Borvasco_Lestrano_40817.sim: in use by another program"*) ;;
+    *) fail "file in use: $err" ;;
+  esac
+else
+  fail "file in use: not tested, the helper never held the file"
+fi
+release_helper held || failures=$((failures + 1))
 unchanged "file in use"
 
 # The directory held by another run.
-"$wine" "$helper" lock "$(windows_path "$folder")" "$(windows_path "$work/locked")" 5 &
-holder=$!
-for _ in $(seq 100); do [ -e "$work/locked" ] && break; sleep 0.1; done
-"$wine" "$folder/scenario-gen.exe" >/dev/null 2>"$work/err.txt"
-status=$?
-wait $holder
-[ $status -eq 5 ] || fail "directory locked: status $status"
-grep -q "the directory is in use by another run" "$work/err.txt" ||
-  fail "directory locked: $(cat "$work/err.txt")"
+if hold_with_helper lock "$folder" locked; then
+  "$wine" "$folder/scenario-gen.exe" >/dev/null 2>"$work/err.txt"
+  status=$?
+  [ $status -eq 5 ] || fail "directory locked: status $status"
+  grep -q "the directory is in use by another run" "$work/err.txt" ||
+    fail "directory locked: $(cat "$work/err.txt")"
+else
+  fail "directory locked: not tested, the helper never held the lock"
+fi
+release_helper locked || failures=$((failures + 1))
 rm -f "$folder/.scenario.lock"
 unchanged "directory locked"
 
@@ -114,15 +114,25 @@ frame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
 uri="file:///z%3A$(printf '%s' "$docs" | sed 's/Società/Societ%C3%A0/')/Borvasco_Lestrano_40817-.txt"
 text='segnale,    1850,   1, 2, 0,  0, 0,    0,  0,0,0, 0\r\n'
 LC_ALL=C
+# The server publishes once its input is idle: its input stays open until
+# the diagnostics have come, then the session ends.
+mkfifo "$work/lsp.in"
+"$wine" "$tool" lsp <"$work/lsp.in" >"$work/lsp.txt" 2>"$work/err.txt" &
+server=$!
+exec 3<>"$work/lsp.in"
 {
   frame '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"processId":null,"rootUri":null,"capabilities":{}}}'
   frame '{"jsonrpc":"2.0","method":"initialized","params":{}}'
   frame '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"'"$uri"'","languageId":"scenario","version":1,"text":"'"$text"'"}}}'
-  # The server publishes once its input is idle.
-  sleep 2
+} >&3
+wait_for_sign "the language server's diagnostics for $uri" "$server" \
+  grep -qF '"uri":"'"$uri"'"' "$work/lsp.txt"
+{
   frame '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
   frame '{"jsonrpc":"2.0","method":"exit"}'
-} | "$wine" "$tool" lsp >"$work/lsp.txt" 2>"$work/err.txt"
+} >&3
+exec 3>&-
+wait $server
 status=$?
 [ $status -eq 0 ] || fail "language server: status $status: $(cat "$work/err.txt")"
 grep -qF '"uri":"'"$uri"'"' "$work/lsp.txt" || fail "language server: no diagnostics for $uri"

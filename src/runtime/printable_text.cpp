@@ -46,4 +46,23 @@ std::string printable(std::string_view utf8) {
   return out;
 }
 
+std::string as_typed(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\t') {
+      out += "<Tab>";
+    } else if (c < 0x20) {
+      out += '^';
+      out += static_cast<char>(c + 0x40);
+    } else if (c == 0x7F) {
+      out += "^?";
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 }  // namespace runtime

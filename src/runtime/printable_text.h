@@ -18,4 +18,9 @@ size_t utf8_sequence(std::string_view text, size_t i);
 // NUL) and bytes that are not UTF-8 shown as "\x1b" or "\u009b".
 std::string printable(std::string_view utf8);
 
+// Document text quoted in a message, its control characters shown as an
+// author types them: a tab as "<Tab>", the others in caret notation ("^M"
+// for a carriage return, "^@" for NUL, "^?" for DEL).
+std::string as_typed(std::string_view text);
+
 }  // namespace runtime

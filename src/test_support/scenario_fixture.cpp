@@ -32,7 +32,7 @@ std::string train_document(std::string_view records) {
       "numero vetture,    4\n"
       "percentuale massa frenata,    120\n"
       "sabbia,    1\n"
-      "orologio,    9               30            0 \n";
+      "orologio,    8               30            0 \n";
   text += records;
   text += "[fine]\n";
   return text;

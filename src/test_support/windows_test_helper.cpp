@@ -1,18 +1,27 @@
 // What the Windows tests need another program for:
 //
-//   hold FILE READY SECONDS    holds FILE open sharing nothing, as the
-//                              simulator or an editor may, for SECONDS
-//   lock DIR READY SECONDS     holds DIR's lock as another run would
+//   hold FILE READY RELEASE    holds FILE open sharing nothing, as the
+//                              simulator or an editor may, until RELEASE
+//                              exists
+//   lock DIR READY RELEASE     holds DIR's lock as another run would, until
+//                              RELEASE exists
 //   box TITLE SECONDS          waits for a message box titled TITLE and
 //                              prints its text
 //   press TITLE SECONDS        the same, then presses its button
 //   errore NUMBER              shows the generator's box for a taken
 //                              reserved slot (" Errore n. NUMBER"), which its
 //                              built-in documents never cause
-//   find TITLE TEXT SECONDS    waits for a window titled TITLE that shows
-//                              TEXT; status 0 once found
+//   find TITLE TEXT SECONDS LOOKING
+//                              creates LOOKING, then waits for a window
+//                              titled TITLE that shows TEXT; status 0 once
+//                              found
 //
-// READY is a file created once the file or lock is held.
+// READY is a file created once the file or lock is held: the test waits for
+// it, never for a time. RELEASE is the test's sign that it is done; a helper
+// never told holds for longest_hold_ms and then ends with status 1, so that a
+// broken test cannot leave it behind. Every wait looks at least once (0
+// SECONDS: "is it there now?") and, when it gives up, says on standard error
+// what it waited for.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -47,6 +56,27 @@ std::string narrow(const std::wstring& text) {
   std::string out(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
   if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
   return out;
+}
+
+// The longest a file or a lock is held when the test never says it is done.
+constexpr DWORD longest_hold_ms = 600 * 1000;
+constexpr DWORD poll_ms = 50;
+
+bool exists(const char* path) {
+  return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Holds what the caller holds until `release` exists.
+int hold_until(const char* release, const char* what) {
+  for (DWORD waited = 0; !exists(release); waited += poll_ms) {
+    if (waited >= longest_hold_ms) {
+      std::fprintf(stderr, "windows_test_helper: held %s for %lu s and %s never came: gave up\n",
+                   what, static_cast<unsigned long>(longest_hold_ms / 1000), release);
+      return 1;
+    }
+    Sleep(poll_ms);
+  }
+  return 0;
 }
 
 void ready(const char* path) {
@@ -89,13 +119,13 @@ BOOL CALLBACK top_window(HWND window, LPARAM data) {
 // Waits up to `seconds` for a visible window titled `title` with a child
 // showing `text` (any text when empty).
 bool wait_for(search& s, int seconds) {
-  for (int waited = 0; waited < seconds * 1000; waited += 50) {
+  for (DWORD waited = 0;; waited += poll_ms) {
     s.found = nullptr;
     EnumWindows(top_window, reinterpret_cast<LPARAM>(&s));
     if (s.found) return true;
-    Sleep(50);
+    if (waited >= static_cast<DWORD>(seconds) * 1000) return false;
+    Sleep(poll_ms);
   }
-  return false;
 }
 
 }  // namespace
@@ -115,9 +145,9 @@ int main(int count, char** given) {
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 1;
     test_support::ready(argv[3]);
-    Sleep(static_cast<DWORD>(std::atoi(argv[4]) * 1000));
+    const int status = test_support::hold_until(argv[4], argv[2]);
     CloseHandle(h);
-    return 0;
+    return status;
   }
   if (argc == 5 && !std::strcmp(argv[1], "lock")) {
     std::string err;
@@ -128,8 +158,7 @@ int main(int count, char** given) {
       return 1;
     }
     test_support::ready(argv[3]);
-    Sleep(static_cast<DWORD>(std::atoi(argv[4]) * 1000));
-    return 0;
+    return test_support::hold_until(argv[4], argv[2]);
   }
   if (argc == 3 && !std::strcmp(argv[1], "errore")) {
     const std::string line = std::string(" Errore n. ") + argv[2] + "\n";
@@ -139,7 +168,8 @@ int main(int count, char** given) {
   if (argc == 4 && (!std::strcmp(argv[1], "press") || !std::strcmp(argv[1], "box"))) {
     test_support::search s{test_support::wide(argv[2]), L"", nullptr, L""};
     // The box's own text, not its button's.
-    for (int waited = 0; waited < std::atoi(argv[3]) * 1000; waited += 50) {
+    const DWORD limit = static_cast<DWORD>(std::atoi(argv[3])) * 1000;
+    for (DWORD waited = 0;; waited += test_support::poll_ms) {
       HWND box = FindWindowW(L"#32770", s.title.c_str());
       HWND text = box ? GetDlgItem(box, 0xFFFF) : nullptr;
       // The box is found as soon as it exists: its text may come a moment
@@ -150,18 +180,28 @@ int main(int count, char** given) {
         if (argv[1][0] == 'p') PostMessageW(box, WM_COMMAND, IDOK, 0);
         return 0;
       }
-      Sleep(50);
+      if (waited >= limit) {
+        std::fprintf(stderr,
+                     "windows_test_helper: no message box titled '%s' with a text in %s s\n",
+                     argv[2], argv[3]);
+        return 1;
+      }
+      Sleep(test_support::poll_ms);
     }
-    return 1;
   }
-  if (argc == 5 && !std::strcmp(argv[1], "find")) {
+  if (argc == 6 && !std::strcmp(argv[1], "find")) {
     test_support::search s{test_support::wide(argv[2]), test_support::wide(argv[3]), nullptr, L""};
-    if (!test_support::wait_for(s, std::atoi(argv[4]))) return 1;
+    test_support::ready(argv[5]);
+    if (!test_support::wait_for(s, std::atoi(argv[4]))) {
+      std::fprintf(stderr, "windows_test_helper: no window titled '%s' showing '%s' in %s s\n",
+                   argv[2], argv[3], argv[4]);
+      return 1;
+    }
     std::printf("%s\n", test_support::narrow(s.shown).c_str());
     return 0;
   }
   std::fprintf(stderr,
-               "usage: windows_test_helper hold FILE READY SECONDS | lock DIR READY SECONDS | "
-               "box|press TITLE SECONDS | errore NUMBER | find TITLE TEXT SECONDS\n");
+               "usage: windows_test_helper hold FILE READY RELEASE | lock DIR READY RELEASE | "
+               "box|press TITLE SECONDS | errore NUMBER | find TITLE TEXT SECONDS LOOKING\n");
   return 2;
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <ostream>
 
+#include "compiler/finding.h"
+#include "route/railway_rules.h"
 #include "runtime/windows1252.h"
 #include "tool/svg_drawing.h"
 
@@ -11,6 +13,24 @@ namespace tool {
 namespace {
 
 // ---- Words shared by the manual page and the HTML page.
+
+constexpr const char* railway_rules_title = "Railway rules";
+constexpr const char* railway_rules_lead =
+    "Besides what the compile refuses, scenario-tool check (and compile, which prints the "
+    "check's messages) warns of what the compile takes but no railway has or does. Each rule "
+    "is a kind of warning: -Wno-KIND turns it off, -Werror makes it an error. The bounds are "
+    "wide where the simulator's own convention is not known: a rule warns of what is wrong on "
+    "any railway, not of a choice made on purpose. The built-in scenario sets off none.";
+
+// One paragraph per rule: its kind, what it checks, its bound and why.
+std::vector<std::string> railway_rule_paragraphs() {
+  std::vector<std::string> out;
+  for (const route::railway_rule& r : route::railway_rules())
+    out.push_back(std::string(compiler::warning_name(r.kind)) + ": " +
+                  std::string(compiler::warning_meaning(r.kind)) + ". Checks " +
+                  std::string(r.checks) + ". Bound: " + std::string(r.bound) + ".");
+  return out;
+}
 
 struct prose_section {
   const char* title;
@@ -297,6 +317,8 @@ void write_reference_man(std::ostream& out) {
       first = false;
     }
   }
+  out << ".SS " << railway_rules_title << "\n" << roff(railway_rules_lead) << "\n";
+  for (const std::string& p : railway_rule_paragraphs()) out << ".PP\n" << roff(p) << "\n";
   std::string document;
   for (const reference_record& r : reference_records()) {
     if (r.document != document) {
@@ -333,6 +355,8 @@ void write_reference_html(std::ostream& out) {
     out << "<h2>" << html(s.title) << "</h2>\n";
     for (const char* p : s.paragraphs) out << "<p>" << html(p) << "</p>\n";
   }
+  out << "<h2>" << railway_rules_title << "</h2>\n<p>" << html(railway_rules_lead) << "</p>\n";
+  for (const std::string& p : railway_rule_paragraphs()) out << "<p>" << html(p) << "</p>\n";
   std::string document;
   for (const reference_record& r : records) {
     if (r.document != document) {

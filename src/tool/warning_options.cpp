@@ -37,9 +37,12 @@ bool take_warning_options(std::vector<char*>& args, size_t first, checker::check
 
 std::string warning_kinds_help() {
   std::string text = "Warning kinds:\n";
+  size_t width = 0;
+  for (compiler::warning_kind k : compiler::all_warning_kinds())
+    width = std::max(width, compiler::warning_name(k).size() + 1);
   for (compiler::warning_kind k : compiler::all_warning_kinds()) {
     std::string name(compiler::warning_name(k));
-    name.resize(std::max<size_t>(name.size() + 1, 18), ' ');
+    name.resize(width, ' ');
     text += "  " + name + std::string(compiler::warning_meaning(k)) + "\n";
   }
   return text;

@@ -10,7 +10,12 @@
 (define-derived-mode scenario-mode text-mode "Scenario")
 (add-to-list 'eglot-server-programs
              `(scenario-mode ,(getenv "SCENARIO_TOOL") "lsp"))
-(setq eglot-sync-connect 10)
+;; How long a sign from the server (its connection, an answer, diagnostics)
+;; is waited for, from emacs_test.sh: generous, so that a loaded machine
+;; makes the test slow, never failed.
+(defvar sign-seconds (string-to-number (or (getenv "SCENARIO_SIGN_SECONDS") "240")))
+(setq eglot-sync-connect sign-seconds)
+(setq jsonrpc-default-request-timeout sign-seconds)
 
 (defvar result-lines nil)
 (defun note (fmt &rest args) (push (apply #'format fmt args) result-lines))
@@ -27,8 +32,9 @@
 (apply #'eglot (eglot--guess-contact))
 (eglot--maybe-activate-editing-mode)
 (note "connected %s" (if (eglot-current-server) "yes" "no"))
-(note "diagnostics %d"
-      (if (wait-for (lambda () (flymake-diagnostics)) 20) (length (flymake-diagnostics)) 0))
+(if (wait-for (lambda () (flymake-diagnostics)) sign-seconds)
+    (note "diagnostics %d" (length (flymake-diagnostics)))
+  (note "diagnostics none in %d s" sign-seconds))
 
 ;; The quick fix for the misspelt keyword, applied by eglot.
 (goto-char (point-min))

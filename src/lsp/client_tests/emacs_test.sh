@@ -11,21 +11,30 @@ command -v emacs >/dev/null 2>&1 || { echo "emacs is not installed: skipped"; ex
 emacs --batch --eval '(require (quote eglot))' >/dev/null 2>&1 ||
   { echo "eglot is not installed (elpa-eglot): skipped"; exit 77; }
 
+. "$here/../../test_support/wait_for_sign.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$tool" documents --out "$work" >/dev/null
 train=$work/Borvasco_Lestrano_40817-.txt
 sed -i '0,/^segnale/s//sengale/' "$train"
 
+# Each sign from the server is waited for at most the sign limit; the whole
+# run, several times that.
+status=0
 SCENARIO_TOOL=$tool SCENARIO_TRAIN=$train RESULT=$work/result.txt \
-  timeout 120 emacs --batch --no-init-file -l "$here/emacs_client.el" >"$work/emacs.log" 2>&1 ||
-  { cat "$work/emacs.log"; exit 1; }
+  SCENARIO_SIGN_SECONDS=$sign_limit_seconds timeout $((4 * sign_limit_seconds)) \
+  emacs --batch --no-init-file -l "$here/emacs_client.el" >"$work/emacs.log" 2>&1 || status=$?
+if [ $status -ne 0 ]; then
+  cat "$work/emacs.log"
+  [ $status -ne 124 ] || echo "Emacs did not end in $((4 * sign_limit_seconds)) s"
+  exit 1
+fi
 cat "$work/result.txt"
 expect() {
   grep -qx -- "$1" "$work/result.txt" || { echo "expected: $1"; cat "$work/emacs.log"; exit 1; }
 }
 expect "connected yes"
-grep -q '^diagnostics [1-9]' "$work/result.txt" || { echo "no diagnostics"; exit 1; }
+grep -q '^diagnostics [1-9]' "$work/result.txt" || { echo "eglot received no diagnostics"; exit 1; }
 expect "quick fix offered yes"
 expect "line after fix segnale"
 grep -q '^inlay hints [1-9]' "$work/result.txt" || { echo "no inlay hints"; exit 1; }

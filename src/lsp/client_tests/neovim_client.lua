@@ -27,11 +27,18 @@ if not client then
 end
 vim.lsp.buf_attach_client(0, client)
 
+-- How long a sign from the server (diagnostics, an answer) is waited for,
+-- from neovim_test.sh: generous, so that a loaded machine makes the test
+-- slow, never failed.
+local sign_ms = 1000 * (tonumber(os.getenv("SCENARIO_SIGN_SECONDS")) or 240)
+
 local got = {}
-vim.wait(20000, function()
+if not vim.wait(sign_ms, function()
   got = vim.diagnostic.get(0)
   return #got >= #expected and #expected > 0
-end, 50)
+end, 50) then
+  fail(string.format("gave up waiting for the diagnostics: %d of %d in %d s", #got, #expected, sign_ms / 1000))
+end
 
 local severities = { error = vim.diagnostic.severity.ERROR, warning = vim.diagnostic.severity.WARN }
 for _, e in ipairs(expected) do
@@ -51,7 +58,7 @@ if #got ~= #expected then fail(string.format("%d diagnostics, the check has %d",
 -- Hover on the planted signal's keyword.
 local line = tonumber(os.getenv("HOVER_LINE"))
 vim.api.nvim_win_set_cursor(0, { line, 2 })
-local answers = vim.lsp.buf_request_sync(0, "textDocument/hover", vim.lsp.util.make_position_params(), 10000)
+local answers = vim.lsp.buf_request_sync(0, "textDocument/hover", vim.lsp.util.make_position_params(), sign_ms)
 local text = ""
 for _, a in pairs(answers or {}) do
   if a.result and a.result.contents then text = text .. (a.result.contents.value or "") end
@@ -67,7 +74,7 @@ local params = {
   context = { diagnostics = {} },
 }
 local fixed = false
-for _, a in pairs(vim.lsp.buf_request_sync(0, "textDocument/codeAction", params, 10000) or {}) do
+for _, a in pairs(vim.lsp.buf_request_sync(0, "textDocument/codeAction", params, sign_ms) or {}) do
   for _, action in ipairs(a.result or {}) do
     if action.title == "Replace with 'segnale'" and not fixed then
       vim.lsp.util.apply_workspace_edit(action.edit, "utf-16")
@@ -82,7 +89,7 @@ if not fixed or now:sub(1, 8) ~= "segnale," then fail("quick fix: " .. now) end
 local hints = 0
 local range = { start = { line = 0, character = 0 }, ["end"] = { line = vim.api.nvim_buf_line_count(0), character = 0 } }
 for _, a in pairs(vim.lsp.buf_request_sync(0, "textDocument/inlayHint",
-    { textDocument = vim.lsp.util.make_text_document_params(), range = range }, 10000) or {}) do
+    { textDocument = vim.lsp.util.make_text_document_params(), range = range }, sign_ms) or {}) do
   for _, h in ipairs(a.result or {}) do
     if h.label:match("^ km %d+%+%d%d%d$") then hints = hints + 1 end
   end

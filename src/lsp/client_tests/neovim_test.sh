@@ -9,6 +9,7 @@ tool=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 command -v nvim >/dev/null 2>&1 || { echo "nvim is not installed: skipped"; exit 77; }
 
+. "$here/../../test_support/wait_for_sign.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -27,11 +28,13 @@ sed -i "${fourth}s/^segnale/sengale/" "$train"
 cp "$line" "$train" "$work/"
 "$tool" check --line "$line" --train "$train" --format json > check.json 2>/dev/null || true
 
+# Each sign from the server is waited for at most the sign limit; the whole
+# run, several times that.
 SCENARIO_TOOL=$tool CHECK_JSON=$work/check.json RESULT=$work/result.txt HOVER_LINE=$third \
-  timeout 60 nvim --headless -u NONE -i NONE -n "$train" -c "luafile $here/neovim_client.lua" \
+  SCENARIO_SIGN_SECONDS=$sign_limit_seconds timeout $((4 * sign_limit_seconds)) nvim --headless -u NONE -i NONE -n "$train" -c "luafile $here/neovim_client.lua" \
   </dev/null >nvim.log 2>&1 || true
 if [ ! -s result.txt ]; then
-  echo "Neovim wrote no result"; cat nvim.log; exit 1
+  echo "Neovim wrote no result (it is given $((4 * sign_limit_seconds)) s)"; cat nvim.log; exit 1
 fi
 cat result.txt
 grep -qx OK result.txt

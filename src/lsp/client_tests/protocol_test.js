@@ -39,10 +39,15 @@ function start() {
   return { proc, conn, exited };
 }
 
+// How long a sign from the server (an answer, diagnostics, its exit) is
+// waited for before the test fails naming it: generous, so that a loaded
+// machine makes the test slow, never failed. Set by protocol_test.sh.
+const signMs = 1000 * Number(process.env.SCENARIO_SIGN_SECONDS || 240);
+
 function within(ms, promise, what) {
   let timer;
   const timeout = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error('timed out: ' + what)), ms);
+    timer = setTimeout(() => reject(new Error(`gave up waiting for ${what}: it did not come in ${ms / 1000} s`)), ms);
   });
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
@@ -55,7 +60,7 @@ async function main() {
     published.set(p.uri, p);
     waiting = waiting.filter((w) => !w());
   });
-  const until = (test, what) => within(10000, new Promise((resolve) => {
+  const until = (test, what) => within(signMs, new Promise((resolve) => {
     if (test()) return resolve();
     waiting.push(() => test() && (resolve(), true));
   }), what);
@@ -189,7 +194,7 @@ async function main() {
   await assert.rejects(conn.sendRequest('scenario/nothing', {}), (e) => e.code === rpc.ErrorCodes.MethodNotFound);
   await conn.sendRequest(rpc.ShutdownRequest.type);
   await conn.sendNotification(rpc.ExitNotification.type);
-  assert.strictEqual(await within(10000, exited, 'exit after shutdown'), 0);
+  assert.strictEqual(await within(signMs, exited, 'the server\'s exit after shutdown'), 0);
   conn.dispose();
   // The documents on disk were never touched.
   assert.ok(fs.readFileSync(linePath).equals(onDisk[0]) && fs.readFileSync(trainPath).equals(onDisk[1]));
@@ -199,7 +204,7 @@ async function main() {
   const second = start();
   await second.conn.sendRequest(rpc.InitializeRequest.type, { processId: null, rootUri: null, capabilities: {} });
   second.proc.stdin.end();
-  assert.strictEqual(await within(10000, second.exited, 'exit at the end of input'), 1);
+  assert.strictEqual(await within(signMs, second.exited, 'the server\'s exit at the end of its input'), 1);
   second.conn.dispose();
 }
 

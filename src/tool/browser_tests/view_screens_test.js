@@ -76,7 +76,13 @@ function check(ok, what, detail) {
   console.log((ok ? "ok   " : "FAIL ") + what + (ok || detail === undefined ? "" : " " + JSON.stringify(detail).slice(0, 600)));
   if (!ok) failures++;
 }
-const sleep = ms => new Promise(r => setTimeout(r, ms));
+// The page is waited for by its signs (frames drawn, a tip shown, its
+// address written), never for a time; a sign that never comes ends the wait
+// after signMs and the check that follows fails, naming what it saw.
+// Generous, so that a loaded machine makes the test slow, never failed.
+const signMs = 1000 * Number(process.env.SCENARIO_SIGN_SECONDS || 240);
+const until = (page, test, ...args) =>
+  page.waitForFunction(test, { timeout: signMs, polling: "raf" }, ...args).catch(() => {});
 // Two frames, then until the stretch asked for is drawn whole (its labels
 // and the plan follow the track by a few frames).
 const frames = page => page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))
@@ -460,7 +466,7 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
         await frames(desk);
         steps.push(await desk.evaluate(() => document.getElementById("track").getAttribute("aria-label")));
       }
-      await sleep(50);
+      await until(desk, () => !document.getElementById("tip").hidden);
       const tip = await desk.$eval("#tip", e => e.hidden ? "" : e.textContent);
       check(new Set(steps).size >= 4 && /^(signal|speed board|text board|station)/.test(tip),
             "the arrows go from object to object and lane to lane, Enter shows details", [steps, tip.slice(0, 80)]);
@@ -489,7 +495,8 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
     {
       const page = await open(builtin, 1600, 1000);
       await show(page, 30000, 35000);
-      await sleep(300);
+      // The address follows the stretch shown a moment after it settles.
+      await until(page, () => /from=30000&to=35000/.test(location.hash));
       const hash = await page.evaluate(() => location.hash);
       await page.reload({ waitUntil: "load" });
       await frames(page);

@@ -52,7 +52,14 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-const sleep = ms => new Promise(r => setTimeout(r, ms));
+// The page is waited for by its signs (the stretch it shows changing, a
+// drawing settled, a tip shown), never for a time; a sign that never comes
+// ends the wait after signMs and the check that follows fails, naming what
+// it saw. Generous, so that a loaded machine makes the test slow, never
+// failed.
+const signMs = 1000 * Number(process.env.SCENARIO_SIGN_SECONDS || 240);
+const until = (page, test, ...args) =>
+  page.waitForFunction(test, { timeout: signMs, polling: "raf" }, ...args).catch(() => {});
 
 // Every visible text of the document whose box overlaps another's by more
 // than a pixel either way, and every one that leaves the window.
@@ -103,13 +110,32 @@ async function layoutProblems(page) {
 
     // The page.
     await page.goto("file://" + path.join(work, "line.html"), { waitUntil: "load" });
-    await sleep(300);
+    await until(page, () => window.scenarioView);
+    await page.evaluate(() => window.scenarioView.settled());
     check(errors.length === 0, "the page loads with no console error " + JSON.stringify(errors));
     check(fetched.length === 0, "the page fetches nothing " + JSON.stringify(fetched));
     const shown = () => page.evaluate(() => window.scenarioView.shown());
     // Until the stretch asked for is drawn whole: its labels and the plan
     // follow the track by a few frames.
     const drawn = () => page.evaluate(() => window.scenarioView.settled());
+    // An action that moves the stretch shown, and then its drawing, whole.
+    const moved = async (action) => {
+      const [from, to] = await shown();
+      await action();
+      await until(page, (f, t) => {
+        const [a, b] = window.scenarioView.shown();
+        return a !== f || b !== t;
+      }, from, to);
+      await drawn();
+    };
+    // The tip, once it shows an object of the kind hovered.
+    const tipOf = async (kind) => {
+      await until(page, k => {
+        const tip = document.getElementById("tip");
+        return !tip.hidden && tip.textContent.startsWith(k);
+      }, kind);
+      return page.$eval("#tip", e => ({ hidden: e.hidden, text: e.textContent }));
+    };
     const [a0, b0] = await shown();
     check(a0 === 0 && b0 > 90000, "the whole line is shown at first: " + [a0, b0]);
 
@@ -134,9 +160,7 @@ async function layoutProblems(page) {
     const track = await page.$("#track");
     const tb = await track.boundingBox();
     await page.mouse.move(tb.x + tb.width * 0.3, tb.y + tb.height * 0.45);
-    await page.mouse.wheel({ deltaY: -400 });
-    await sleep(200);
-    await drawn();
+    await moved(() => page.mouse.wheel({ deltaY: -400 }));
     const [a1, b1] = await shown();
     check(b1 - a1 < (b0 - a0) * 0.9, "the wheel narrows the kilometres shown: " + [a1, b1]);
     const text1 = await page.$eval("#shown", e => e.textContent);
@@ -146,17 +170,15 @@ async function layoutProblems(page) {
           "zoomed, no two labels overlap " + JSON.stringify(zoomed.overlaps.slice(0, 8)));
 
     // Drag pans; keys zoom.
-    await page.mouse.move(tb.x + tb.width * 0.5, tb.y + tb.height * 0.45);
-    await page.mouse.down();
-    await page.mouse.move(tb.x + tb.width * 0.3, tb.y + tb.height * 0.45, { steps: 5 });
-    await page.mouse.up();
-    await sleep(200);
-    await drawn();
+    await moved(async () => {
+      await page.mouse.move(tb.x + tb.width * 0.5, tb.y + tb.height * 0.45);
+      await page.mouse.down();
+      await page.mouse.move(tb.x + tb.width * 0.3, tb.y + tb.height * 0.45, { steps: 5 });
+      await page.mouse.up();
+    });
     const [a2, b2] = await shown();
     check(a2 > a1 && Math.abs((b2 - a2) - (b1 - a1)) < 1, "dragging left moves along the route: " + [a2, b2]);
-    await page.keyboard.press("+");
-    await sleep(200);
-    await drawn();
+    await moved(() => page.keyboard.press("+"));
     const [a3, b3] = await shown();
     check(b3 - a3 < (b2 - a2) * 0.6, "the + key zooms in: " + [a3, b3]);
 
@@ -172,8 +194,7 @@ async function layoutProblems(page) {
       const glyph = await page.$(`#points [data-cell="${signal}"] circle`);
       const gb = await glyph.boundingBox();
       await page.mouse.move(gb.x + gb.width / 2, gb.y + gb.height / 2);
-      await sleep(100);
-      const tip = await page.$eval("#tip", e => ({ hidden: e.hidden, text: e.textContent }));
+      const tip = await tipOf("signal");
       check(!tip.hidden && /^signal/.test(tip.text) && /km\d+\+\d{3}/.test(tip.text) &&
             /sx\d/.test(tip.text), "hovering a signal shows its details: " + tip.text);
       check(/Borvasco_Lestrano_40817-\.txt:\d+:1 \(segnale\)/.test(tip.text),
@@ -197,15 +218,13 @@ async function layoutProblems(page) {
       }, kind);
       check(cell !== null, "a " + kind + " carries another record's mark");
       if (cell === null) continue;
-      await sleep(200);
       await drawn();
       const glyph = await page.$(`#points [data-cell="${cell}"] *`);
       const gb = glyph && await glyph.boundingBox();
       check(gb !== null, "the marked " + kind + " is drawn");
       if (!gb) continue;
       await page.mouse.move(gb.x + gb.width / 2, gb.y + gb.height / 2);
-      await sleep(100);
-      const tip = await page.$eval("#tip", e => e.textContent);
+      const tip = (await tipOf(kind)).text;
       const record = tip.replace(/mark's record.*/, "");
       check(tip.startsWith(kind) && own.test(record) &&
             /mark's record.*Borvasco_Lestrano_40817-\.txt:\d+:1 \((segnale|stazione)\)/.test(tip),
@@ -215,9 +234,7 @@ async function layoutProblems(page) {
     // Search: a station, then a kilometre.
     await page.click("#query", { clickCount: 3 });
     await page.type("#query", "san dalmio");
-    await page.keyboard.press("Enter");
-    await sleep(200);
-    await drawn();
+    await moved(() => page.keyboard.press("Enter"));
     const station = await page.evaluate(() => {
       const data = JSON.parse(document.getElementById("data").textContent);
       return data.stations.find(s => s.name === "SAN DALMIO").metre;
@@ -228,16 +245,12 @@ async function layoutProblems(page) {
           "the search finds a station: " + [a4, b4, station, status4]);
     await page.click("#query", { clickCount: 3 });
     await page.type("#query", "44+450");
-    await page.keyboard.press("Enter");
-    await sleep(200);
-    await drawn();
+    await moved(() => page.keyboard.press("Enter"));
     const [a5, b5] = await shown();
     // The board "KM 44+450" stands at route metre 44050.
     check(a5 <= 44050 && 44050 <= b5 && b5 - a5 <= 5000, "the search finds a kilometre: " + [a5, b5]);
 
-    await page.click("#fit");
-    await sleep(200);
-    await drawn();
+    await moved(() => page.click("#fit"));
     const [a6, b6] = await shown();
     check(a6 === a0 && b6 === b0, "fit shows the whole line again");
     await page.screenshot({ path: path.join(work, "view-fit.png") });

@@ -1,0 +1,42 @@
+#include "checker/reading.h"
+
+namespace checker {
+
+void keep(reading& r, compiler::finding&& f) {
+  const size_t d = f.document == compiler::source_document::line_description ? 0 : 1;
+  if (r.options.max_findings_per_document && r.kept[d] >= r.options.max_findings_per_document) {
+    ++r.left_out[d];
+    return;
+  }
+  ++r.kept[d];
+  r.found.push_back(std::move(f));
+}
+
+void warn(reading& r, const line_at& at, int column, compiler::warning_kind kind,
+          std::string message, std::vector<compiler::related_record> related) {
+  if (r.options.disabled.count(kind)) return;
+  compiler::finding f;
+  f.level = r.options.warnings_are_errors ? compiler::diagnostic_level::error
+                                          : compiler::diagnostic_level::warning;
+  f.document = at.document;
+  f.line = at.number;
+  f.column = column;
+  f.message = std::move(message);
+  f.kind = kind;
+  f.related = std::move(related);
+  keep(r, std::move(f));
+}
+
+void error(reading& r, const line_at& at, int column, compiler::fault_code code,
+           std::string message, std::optional<int32_t> position) {
+  compiler::finding f;
+  f.document = at.document;
+  f.line = at.number;
+  f.column = column;
+  f.message = std::move(message);
+  f.code = code;
+  f.position = position;
+  keep(r, std::move(f));
+}
+
+}  // namespace checker
