@@ -1,6 +1,8 @@
 # bash completion for scenario-tool: commands, each command's options, files
-# and directories where they are meant, warning kinds after -Wno-, and the
-# commands and record keywords that "scenario-tool help" explains.
+# and directories where they are meant (the options also after a command
+# with nothing typed yet), warning kinds after -Wno-, refused kinds after
+# --accept, and the commands and record keywords that "scenario-tool help"
+# explains, a keyword of several words as one argument.
 
 _scenario_tool() {
   local cur prev words cword
@@ -15,9 +17,10 @@ _scenario_tool() {
   fi
 
   local commands="check compile documents inspect lsp render view help"
-  local kinds="unknown-keyword field-count out-of-order utf8-in-document header-key
-    text-too-long after-end-marker misplaced-record ambiguous-keyword dash-keyword cut-short
-    value-range speed-value train-value time-value gradient-value backward-range in-station-zone
+  local refused="unknown-keyword field-count misplaced-record ambiguous-keyword dash-keyword
+    value-range field-order empty-field no-end-marker"
+  local kinds="$refused out-of-order utf8-in-document header-key text-too-long after-end-marker
+    cut-short speed-step speed-value train-value time-value gradient-value backward-range in-station-zone
     line-above-board restriction-above-line past-route-end past-terminus timetable-backwards
     departure-before-arrival clock-after-departure station-order"
 
@@ -44,6 +47,10 @@ _scenario_tool() {
       COMPREPLY=($(compgen -W "text json" -- "$cur"))
       return
       ;;
+    --accept)
+      COMPREPLY=($(compgen -W "$refused" -- "$cur"))
+      return
+      ;;
     --line-name | --train-number | --max-messages)
       return
       ;;
@@ -51,9 +58,10 @@ _scenario_tool() {
 
   local options=""
   case $command in
-    check) options="--line --train --format --max-messages -Werror -Wno- --help" ;;
+    check) options="--line --train --format --max-messages --accept -Werror -Wno- --help" ;;
     compile)
-      options="--line --train --out --line-name --train-number --keep-partial -Werror -Wno- --help"
+      options="--line --train --out --line-name --train-number --keep-partial --accept -Werror -Wno-
+        --help"
       ;;
     documents) options="--out --help" ;;
     inspect) options="--json --line-name --train-number --help" ;;
@@ -61,11 +69,20 @@ _scenario_tool() {
     view) options="-o --output --line --train --line-name --train-number --help" ;;
     lsp) options="--help" ;;
     help)
-      if [[ $cword -eq 2 ]]; then
-        local records
-        records=$("${words[0]}" help --topics 2>/dev/null)
-        COMPREPLY=($(compgen -W "$records --man --html" -- "$cur"))
-      fi
+      [[ $cword -eq 2 ]] || return
+      # One topic a line: a keyword of several words ("progressiva
+      # chilometrica uno") is offered with its blanks escaped, so that it
+      # completes as one argument.
+      local -a topics=($commands)
+      local IFS=$'\n' topic
+      topics+=($("${words[0]}" help --topics 2>/dev/null) --man --html)
+      local typed=${cur//\\ / }
+      typed=${typed#[\"\']}
+      COMPREPLY=()
+      for topic in "${topics[@]}"; do
+        [[ $topic == help ]] && continue
+        [[ $topic == "$typed"* ]] && COMPREPLY+=("${topic// /\\ }")
+      done
       return
       ;;
     *) return ;;
@@ -84,9 +101,14 @@ _scenario_tool() {
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == -Wno- ]] && compopt -o nospace 2>/dev/null
     return
   fi
-  # The package commands take a directory; the others no plain argument.
+  # The package commands take a directory, and their options besides; the
+  # others no plain argument, so a bare word is the start of an option.
   case $command in
-    inspect | render | view) COMPREPLY=($(compgen -d -- "$cur")) ;;
+    inspect | render | view)
+      COMPREPLY=($(compgen -d -- "$cur"))
+      [[ -z $cur ]] && COMPREPLY+=($options)
+      ;;
+    *) COMPREPLY=($(compgen -W "$options" -- "$cur")) ;;
   esac
 }
 complete -F _scenario_tool scenario-tool

@@ -8,7 +8,10 @@
 //   record is handed, alone, to the compiler's own record handler, on a grid
 //   and table that hold what the records before it laid, and the reading
 //   goes on after a refused record as if it had not been there;
-// - warnings for what the compile accepts without a word (kinds below).
+// - warnings for what the compile accepts without a word (kinds below);
+//   of these, what makes the package differ from what the author wrote (a
+//   record dropped or misread, a value kept as another, a document cut
+//   short) is an error unless the author accepts its kind.
 //
 // The documents are read a line at a time, each line being one record, as
 // authors write them; where the compile would read a record across lines
@@ -30,7 +33,11 @@
 namespace checker {
 
 struct check_options {
+  // Kinds switched off: nothing is said of them (a kind refused by default
+  // is thereby accepted, its name being given).
   std::set<compiler::warning_kind> disabled;
+  // Kinds refused by default that the author accepts: said as warnings.
+  std::set<compiler::warning_kind> accepted;
   bool warnings_are_errors = false;
   // At most this many findings of each document are kept (0: all); the
   // rest are only counted, so that a document of garbage costs no memory.

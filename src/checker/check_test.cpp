@@ -156,6 +156,8 @@ TEST(Check, ReportsEachMistakeAtItsRecord) {
 
 // The general header's keys: each mistake is a header-key warning at its
 // line, with what the compile makes of it.
+// A misspelt key loses its value, and is refused as a line the compile
+// skips; a repeated or missing one is a warning.
 TEST(Check, WarnsOfHeaderKeysMisspeltInTheWrongCaseRepeatedOrMissing) {
   const struct {
     const char* name;
@@ -166,7 +168,7 @@ TEST(Check, WarnsOfHeaderKeysMisspeltInTheWrongCaseRepeatedOrMissing) {
       {"wrong case",
        "progressiva chilometrica uno",
        "Progressiva chilometrica uno",
-       {"line:3:1 header-key"},
+       {"line:3:1 unknown-keyword"},
        "(header keys are matched with their case)"},
       // Repeated, so the key it replaced is missing too (said at "[generale]").
       {"repeated",
@@ -218,7 +220,7 @@ TEST(Check, ReportsTheCompilesOwnFaultExactly) {
   const std::vector<compiler::finding> found =
       check_documents({line, test_support::train_document()}, {});
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(brief(found[0]), "line:2:1 header-key");
+  EXPECT_EQ(brief(found[0]), "line:2:1 unknown-keyword");
   EXPECT_NE(found[0].message.find("did you mean 'lunghezza percorso'?"), std::string::npos);
   EXPECT_EQ(brief(found[1]), "line:10:1 code 104");
   EXPECT_TRUE(found[1].from_compile);
@@ -265,10 +267,21 @@ TEST(Check, GoesOnPastAFullStationTableWithoutOverrunningIt) {
 
 TEST(Check, WarningsCanBeSwitchedOffOrMadeErrors) {
   const std::string line = test_support::line_description(10000, "cruvas2,  950,  400\n");
+  // A skipped line is refused, an error, until its kind is accepted.
+  const std::vector<compiler::finding> refused =
+      check_documents({line, test_support::train_document()}, {});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].level, compiler::diagnostic_level::error);
+  check_options accepting;
+  accepting.accepted.insert(compiler::warning_kind::unknown_keyword);
+  const std::vector<compiler::finding> accepted =
+      check_documents({line, test_support::train_document()}, accepting);
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(accepted[0].level, compiler::diagnostic_level::warning);
   check_options off;
   off.disabled.insert(compiler::warning_kind::unknown_keyword);
   EXPECT_TRUE(check_documents({line, test_support::train_document()}, off).empty());
-  check_options strict;
+  check_options strict = accepting;
   strict.warnings_are_errors = true;
   const std::vector<compiler::finding> found =
       check_documents({line, test_support::train_document()}, strict);
@@ -340,7 +353,9 @@ TEST(CheckCommand, PrintsMessagesInTheEditorsFormAndAsJson) {
       "segnale,  3000, 1,2,0,0,0,0,0,0,0,0\nsegnale,  3000, 1,2,0,0,0,0,0,0,0,0\n");
   const std::vector<std::string> base = {"scenario-tool", "check",   "--line",
                                          "/w/linea.txt",  "--train", "/w/treno.txt"};
-  command_run text = run_tool(tool::check_command, d, base);
+  std::vector<std::string> accepting = base;
+  accepting.insert(accepting.end(), {"--accept", "unknown-keyword"});
+  command_run text = run_tool(tool::check_command, d, accepting);
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.out,
             "/w/linea.txt:11:1: warning: unknown keyword 'cruvas2': the compile skips this line; "
@@ -364,11 +379,12 @@ TEST(CheckCommand, PrintsMessagesInTheEditorsFormAndAsJson) {
             "{\"start_column\": 1, \"end_column\": 36}, \"message\": \"the signal that holds this "
             "cell\"}]}\n]\n");
 
-  // Warnings alone: status 0, or 1 with -Werror; an unknown kind is a usage
-  // error.
+  // Warnings alone: status 0, or 1 with -Werror; a refused kind not
+  // accepted: 1; an unknown kind is a usage error.
   d.files["/w/treno.txt"] = test_support::train_document();
-  EXPECT_EQ(run_tool(tool::check_command, d, base).status, 0);
-  std::vector<std::string> strict = base;
+  EXPECT_EQ(run_tool(tool::check_command, d, accepting).status, 0);
+  EXPECT_EQ(run_tool(tool::check_command, d, base).status, 1);
+  std::vector<std::string> strict = accepting;
   strict.push_back("-Werror");
   EXPECT_EQ(run_tool(tool::check_command, d, strict).status, 1);
   std::vector<std::string> unknown = base;
@@ -401,10 +417,12 @@ namespace {
 // The words an author reads for a value its slot cannot hold: the record,
 // the field, the value and what the package will hold.
 TEST(Check, SaysWhatAValueOutOfItsSlotBecomes) {
+  check_options accepting;
+  accepting.accepted.insert(compiler::warning_kind::value_range);
   const std::vector<compiler::finding> found =
       check_documents({test_support::line_description(10000, "pendenza,  0,  200\n"),
                        test_support::train_document("aderenza,  0,  300\n")},
-                      {});
+                      accepting);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].message,
             "the gradient 200 of this \"pendenza\" record does not fit the byte it is kept in "

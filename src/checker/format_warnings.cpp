@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "checker/keywords.h"
+#include "checker/refusals.h"
 #include "compiler/field_words.h"
 #include "runtime/text_lines.h"
 #include "runtime/windows1252.h"
@@ -89,11 +90,27 @@ std::optional<std::string> decimal_comma(std::string_view text) {
 // package will hold in its place, on the value itself.
 void warn_values_out_of_slot(reading& rd, const line_at& at,
                              const compiler::record_description& form, const record_values& v) {
+  // Values in the wrong fields are said as such, not as a value out of
+  // its slot.
+  const std::optional<misplaced_value> misplaced = value_in_wrong_field(form, v.numbers);
+  if (misplaced)
+    warn(rd, at, v.columns[misplaced->field], compiler::warning_kind::field_order,
+         misplaced_value_message(form, v.numbers, *misplaced));
+  // A speed kept in a byte of 5 km/h steps is kept as the nearest step: a
+  // warning. One packed into a board's word with another speed garbles
+  // that one too: refused, as a value out of its slot.
+  if (const std::optional<speed_off_step> off = speed_not_in_steps(form, v.numbers))
+    warn(rd, at, v.columns[off->field],
+         form.fields[off->field].packing == compiler::speed_packing::steps_of_5_in_byte
+             ? compiler::warning_kind::speed_step
+             : compiler::warning_kind::value_range,
+         off->message);
   size_t number = 0;
   for (size_t i = 0; i < form.fields.size() && i < v.columns.size(); ++i) {
     const compiler::record_field& field = form.fields[i];
     if (field.storage == compiler::field_storage::text) continue;
     const int32_t value = v.numbers[number++];
+    if (misplaced && misplaced->field == i) continue;
     const compiler::value_fit& fit = field.fit;
     if (!fit.checked() || (value >= fit.lowest && value <= fit.highest)) continue;
     std::string message = "the " + std::string(field.name) + " " + std::to_string(value) +
@@ -186,6 +203,13 @@ const record_values* read_values(reading& rd, const line_at& at, runtime::field_
                                  const compiler::record_description& form) {
   record_values& v = rd.values;
   read_record(r, form.fields, v);
+  if (v.state == record_values::complete)
+    if (const std::optional<size_t> empty = empty_number_field(at.text, form, v.columns))
+      warn(rd, at, v.columns[*empty], compiler::warning_kind::empty_field,
+           "the " + std::string(form.fields[*empty].name) + " of this \"" +
+               std::string(form.keyword) +
+               "\" record is empty, and the compile reads it as 0: write the value, or "
+               "remove the doubled comma");
   if (v.state == record_values::complete && v.extra_fields == 0) return &v;
   const std::string what(form.summary);
   const std::string name =

@@ -164,7 +164,8 @@ void check_header_line(reading& rd, const line_at& at, runtime::field_reader& r,
             compiler::keyword_matches(f.kind, *near))
           misspelt.insert(f.kind);
     }
-    warn(rd, at, at.column, compiler::warning_kind::header_key, message);
+    // The value is lost: the package keeps the key's default.
+    warn(rd, at, at.column, compiler::warning_kind::unknown_keyword, message);
     return;
   }
   if (separated_by_blanks(rd, at)) return;
@@ -188,6 +189,20 @@ void check_header_line(reading& rd, const line_at& at, runtime::field_reader& r,
   else
     line = at.number;
   check_record(rd, at, r, form);
+}
+
+// A document with records that ends without "[fine]": cut short, most
+// likely, and the compile never reads a document's last field. Said on its
+// last line.
+void check_end_marker(reading& rd, compiler::source_document document, std::string_view text) {
+  if (rd.past_end_marker || rd.records_seen[static_cast<size_t>(document)] == 0) return;
+  const std::vector<std::string_view> lines = runtime::split_lines(text);
+  size_t last = lines.size();
+  while (last > 1 && trim(lines[last - 1]).empty()) --last;
+  warn(rd, line_at{document, static_cast<int>(last), {}, {}, 1}, 1,
+       compiler::warning_kind::no_end_marker,
+       "the document ends without its \"[fine]\" line: it may have been cut short, and the "
+       "compile never reads the last field of a document. End it with a line \"[fine]\"");
 }
 
 void check_line_description(reading& rd) {
@@ -290,7 +305,9 @@ void check_train_document(reading& rd) {
 
 void read_documents(reading& rd) {
   check_line_description(rd);
+  check_end_marker(rd, compiler::source_document::line_description, rd.input.line_description);
   check_train_document(rd);
+  check_end_marker(rd, compiler::source_document::train_document, rd.input.train_document);
   rd.before_general.clear();
   if (rd.unreadable[static_cast<size_t>(compiler::source_document::train_document)].empty())
     report_empty(rd, compiler::source_document::train_document, rd.train_general_seen);

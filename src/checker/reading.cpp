@@ -1,5 +1,7 @@
 #include "checker/reading.h"
 
+#include "checker/refusals.h"
+
 namespace checker {
 
 void keep(reading& r, compiler::finding&& f) {
@@ -16,12 +18,12 @@ void warn(reading& r, const line_at& at, int column, compiler::warning_kind kind
           std::string message, std::vector<compiler::related_record> related) {
   if (r.options.disabled.count(kind)) return;
   compiler::finding f;
-  f.level = r.options.warnings_are_errors ? compiler::diagnostic_level::error
-                                          : compiler::diagnostic_level::warning;
+  f.level = level_of(kind, r.options);
   f.document = at.document;
   f.line = at.number;
   f.column = column;
   f.message = std::move(message);
+  if (is_refused(kind, r.options)) f.message += refusal_note(f.message, kind);
   f.kind = kind;
   f.related = std::move(related);
   keep(r, std::move(f));

@@ -61,6 +61,7 @@ compile_result compile_documents(const compile_input& input) {
     cs.origins->cells.resize(cs.sc.grid.size());
     cs.origins->marks.resize(cs.sc.grid.size());
   }
+  result.kept = cs.kept;
   result.compiled = std::move(cs.sc);
   result.fault = std::move(cs.fault);
   return result;

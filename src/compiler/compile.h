@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "compiler/faults.h"
+#include "compiler/record_table.h"
 #include "model/scenario.h"
 
 namespace compiler {
@@ -65,8 +66,13 @@ struct compile_input {
   std::function<void(const model::line_plan&)> line_plan_done;
 };
 
+// How many records of each kind the compile read whole, by record_kind
+// (the general header's values are not counted).
+using kept_records = std::array<int32_t, record_kind_count>;
+
 struct compile_result {
   model::scenario compiled;
+  kept_records kept{};
   std::optional<compile_fault> fault;
   // The documents the compile consumed: a run that compiles files it wrote
   // itself deletes these, the line description first.

@@ -1,6 +1,7 @@
 #include "compiler/compile_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "compiler/compile.h"
@@ -101,6 +102,13 @@ uint64_t records_named(compile_state& cs, record_place place, const std::string&
     if (r.place == place && keyword_matches(r.kind, field))
       k.matched |= uint64_t{1} << static_cast<unsigned>(r.kind);
   return k.matched;
+}
+
+void note_kept(compile_state& cs) {
+  for (uint64_t named = cs.keywords.matched; named != 0; named &= named - 1)
+    ++cs.kept[static_cast<size_t>(std::countr_zero(named))];
+  if (!cs.with_plan && names_record(cs.keywords.matched, record_kind::curve))
+    --cs.kept[static_cast<size_t>(record_kind::curve)];
 }
 
 bool read_keyword_field(compile_state& cs) {

@@ -95,6 +95,9 @@ struct compile_state {
   std::optional<compile_fault> fault;
   int32_t fault_position = 0;  // the last position a fault recorded
 
+  // How many records of each kind were read whole (see note_kept).
+  std::array<int32_t, record_kind_count> kept{};
+
   // Where to note which record laid each cell and entry; null when no one
   // asked.
   compile_origins* origins = nullptr;
@@ -169,6 +172,9 @@ uint64_t records_named(compile_state& cs, record_place place, const std::string&
 inline bool names_record(uint64_t named, record_kind kind) {
   return (named >> static_cast<unsigned>(kind)) & 1;
 }
+// Counts the record just read whole: every kind its keyword field named
+// (a curve only where the plan is computed, as only then is it read).
+void note_kept(compile_state& cs);
 
 // Reads the next field in keyword position and notes where the record
 // stands. False on a run-time fault.

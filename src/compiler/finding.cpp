@@ -12,16 +12,17 @@ namespace {
 struct warning_info {
   std::string_view name;
   std::string_view meaning;
+  bool refused;
 };
 
 constexpr warning_info warning_table[] = {
-#define SCENARIO_WARNING_INFO(name, option, meaning) {option, meaning},
+#define SCENARIO_WARNING_INFO(name, option, refused, meaning) {option, meaning, refused},
     SCENARIO_WARNING_LIST(SCENARIO_WARNING_INFO)
 #undef SCENARIO_WARNING_INFO
 };
 
 constexpr warning_kind warning_kinds[] = {
-#define SCENARIO_WARNING_KIND(name, option, meaning) warning_kind::name,
+#define SCENARIO_WARNING_KIND(name, option, refused, meaning) warning_kind::name,
     SCENARIO_WARNING_LIST(SCENARIO_WARNING_KIND)
 #undef SCENARIO_WARNING_KIND
 };
@@ -41,6 +42,9 @@ std::string_view warning_name(warning_kind kind) {
 }
 std::string_view warning_meaning(warning_kind kind) {
   return warning_table[static_cast<size_t>(kind)].meaning;
+}
+bool refused_by_default(warning_kind kind) {
+  return warning_table[static_cast<size_t>(kind)].refused;
 }
 std::span<const warning_kind> all_warning_kinds() {
   return warning_kinds;

@@ -29,58 +29,80 @@ enum class diagnostic_level { error, warning };
 
 std::string_view level_name(diagnostic_level level);
 
-// X(name, kind as written in options, what it warns of)
-#define SCENARIO_WARNING_LIST(X)                                                                  \
-  X(unknown_keyword, "unknown-keyword",                                                           \
-    "a line whose keyword no record has: the compile skips it")                                   \
-  X(field_count, "field-count", "a record with fewer or more fields on its line than it takes")   \
-  X(out_of_order, "out-of-order",                                                                 \
-    "gradients, curves, mountains, speed limits or adhesion whose positions go backwards")        \
-  X(utf8_in_document, "utf8-in-document",                                                         \
-    "bytes that look like UTF-8 in a document that is read as Windows-1252")                      \
-  X(header_key, "header-key", "a general-header key that is misspelt, repeated or missing")       \
-  X(text_too_long, "text-too-long",                                                               \
-    "a board text or station name longer than the board or the name can show")                    \
-  X(after_end_marker, "after-end-marker", "text after \"[fine]\", which the compile still reads") \
-  X(misplaced_record, "misplaced-record", "a record where the compile does not look for it")      \
-  X(ambiguous_keyword, "ambiguous-keyword",                                                       \
-    "a keyword that names more than one record: each reads its values in turn")                   \
-  X(dash_keyword, "dash-keyword",                                                                 \
-    "a record keyword with a '-' in it, which the reader passes over")                            \
-  X(cut_short, "cut-short",                                                                       \
-    "an object laid only in part: past the route's end or before its first cell")                 \
-  X(value_range, "value-range",                                                                   \
-    "a value that does not fit the byte or word it is kept in: the package holds another")        \
-  X(speed_value, "speed-value", "a line, board or restriction speed below 0 or above 350 km/h")   \
-  X(train_value, "train-value", "a braked mass, car count or sand switch that no train has")      \
-  X(time_value, "time-value", "a clock or timetable time that is not a time of day")              \
-  X(gradient_value, "gradient-value", "a gradient steeper than 80 per mille either way")          \
-  X(backward_range, "backward-range",                                                             \
-    "a mountain, curve, restriction or station whose end comes before its start")                 \
-  X(in_station_zone, "in-station-zone",                                                           \
-    "a signal or board on a station's cell, a signal or its marks on a station's marks")          \
-  X(line_above_board, "line-above-board", "a line speed above the speed board that governs it")   \
-  X(restriction_above_line, "restriction-above-line",                                             \
-    "a speed restriction faster than the line speed it restricts")                                \
-  X(past_route_end, "past-route-end",                                                             \
-    "a restriction that starts on the route and runs past its length")                            \
-  X(past_terminus, "past-terminus", "a station, signal, board or restriction past the terminus")  \
-  X(timetable_backwards, "timetable-backwards",                                                   \
-    "a station's timetable time earlier than the one before it")                                  \
-  X(departure_before_arrival, "departure-before-arrival",                                         \
-    "a departure that leaves no time for the stop after the previous departure")                  \
-  X(clock_after_departure, "clock-after-departure",                                               \
-    "a clock that starts the run after the first timetabled departure")                           \
-  X(station_order, "station-order", "a station listed after one that lies further along the route")
+// X(name, kind as written in options, refused by default, what it warns of)
+//
+// A kind refused by default is one whose finding means the package would
+// differ from what the author wrote (a record dropped or misread, a value
+// the package keeps as another): it is an error, and the compile writes
+// nothing, unless the author accepts the kind by name (--accept KIND).
+#define SCENARIO_WARNING_LIST(X)                                                                   \
+  X(unknown_keyword, "unknown-keyword", true,                                                      \
+    "a line whose keyword no record or header key has: the compile skips it")                      \
+  X(field_count, "field-count", true,                                                              \
+    "a record with fewer or more fields on its line than it takes")                                \
+  X(out_of_order, "out-of-order", false,                                                           \
+    "gradients, curves, mountains, speed limits or adhesion whose positions go backwards")         \
+  X(utf8_in_document, "utf8-in-document", false,                                                   \
+    "bytes that look like UTF-8 in a document that is read as Windows-1252")                       \
+  X(header_key, "header-key", false, "a general-header key that is repeated or missing")           \
+  X(text_too_long, "text-too-long", false,                                                         \
+    "a board text or station name longer than the board or the name can show")                     \
+  X(after_end_marker, "after-end-marker", false,                                                   \
+    "text after \"[fine]\", which the compile still reads")                                        \
+  X(misplaced_record, "misplaced-record", true, "a record where the compile does not look for it") \
+  X(ambiguous_keyword, "ambiguous-keyword", true,                                                  \
+    "a keyword that names more than one record: each reads its values in turn")                    \
+  X(dash_keyword, "dash-keyword", true,                                                            \
+    "a record keyword with a '-' in it, which the reader passes over")                             \
+  X(cut_short, "cut-short", false,                                                                 \
+    "an object laid only in part: past the route's end or before its first cell")                  \
+  X(value_range, "value-range", true,                                                              \
+    "a value that does not fit the byte or word it is kept in: the package holds another")         \
+  X(field_order, "field-order", true,                                                              \
+    "a record whose values stand in the wrong fields, as its shape shows (a type where a "         \
+    "position belongs)")                                                                           \
+  X(speed_step, "speed-step", false,                                                               \
+    "a speed limit that is no multiple of 5 km/h: the package keeps the nearest step")             \
+  X(empty_field, "empty-field", true, "an empty number field, which the compile reads as 0")       \
+  X(no_end_marker, "no-end-marker", true,                                                          \
+    "a document that ends without its \"[fine]\" line: cut short, and its last field unread")      \
+  X(speed_value, "speed-value", false,                                                             \
+    "a line, board or restriction speed below 0 or above 350 km/h")                                \
+  X(train_value, "train-value", false,                                                             \
+    "a braked mass, car count or sand switch that no train has")                                   \
+  X(time_value, "time-value", false, "a clock or timetable time that is not a time of day")        \
+  X(gradient_value, "gradient-value", false, "a gradient steeper than 80 per mille either way")    \
+  X(backward_range, "backward-range", false,                                                       \
+    "a mountain, curve, restriction or station whose end comes before its start")                  \
+  X(in_station_zone, "in-station-zone", false,                                                     \
+    "a signal or board on a station's cell, a signal or its marks on a station's marks")           \
+  X(line_above_board, "line-above-board", false,                                                   \
+    "a line speed above the speed board that governs it")                                          \
+  X(restriction_above_line, "restriction-above-line", false,                                       \
+    "a speed restriction faster than the line speed it restricts")                                 \
+  X(past_route_end, "past-route-end", false,                                                       \
+    "a restriction that starts on the route and runs past its length")                             \
+  X(past_terminus, "past-terminus", false,                                                         \
+    "a station, signal, board or restriction past the terminus")                                   \
+  X(timetable_backwards, "timetable-backwards", false,                                             \
+    "a station's timetable time earlier than the one before it")                                   \
+  X(departure_before_arrival, "departure-before-arrival", false,                                   \
+    "a departure that leaves no time for the stop after the previous departure")                   \
+  X(clock_after_departure, "clock-after-departure", false,                                         \
+    "a clock that starts the run after the first timetabled departure")                            \
+  X(station_order, "station-order", false,                                                         \
+    "a station listed after one that lies further along the route")
 
 enum class warning_kind {
-#define SCENARIO_WARNING_ENUM(name, option, meaning) name,
+#define SCENARIO_WARNING_ENUM(name, option, refused, meaning) name,
   SCENARIO_WARNING_LIST(SCENARIO_WARNING_ENUM)
 #undef SCENARIO_WARNING_ENUM
 };
 
 std::string_view warning_name(warning_kind kind);
 std::string_view warning_meaning(warning_kind kind);
+// Whether a kind is an error unless the author accepts it (see above).
+bool refused_by_default(warning_kind kind);
 std::span<const warning_kind> all_warning_kinds();
 // The kind of a name as options write it ("unknown-keyword").
 std::optional<warning_kind> warning_by_name(std::string_view name);

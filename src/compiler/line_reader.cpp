@@ -42,6 +42,7 @@ step read_line_records(compile_state& cs) {
     step s = next_record_field(cs);
     if (s == step::next)
       s = traced(cs, [&] { return offer_record(cs, record_place::line_records); });
+    if (s == step::next) note_kept(cs);
     if (s == step::end_document) return step::next;
     if (s != step::next) return s;
   }

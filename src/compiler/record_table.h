@@ -45,6 +45,8 @@ enum class record_kind {
   abbattimento,
   station,
 };
+// How many kinds there are (station is the last).
+inline constexpr size_t record_kind_count = static_cast<size_t>(record_kind::station) + 1;
 
 // Where a record is read: the line description's general header, the line
 // description after it, the train document after its "[generale]".
@@ -100,6 +102,9 @@ struct record_field {
   bool is_position = false;                // a metre along the route
   value_fit fit = {};
   speed_packing packing = speed_packing::none;
+  // Whether the field may be left empty, for 0: elsewhere an empty number
+  // field is taken for a slip (a doubled comma), which the checker refuses.
+  bool may_be_empty = false;
 };
 
 // The compile recognises a record when its keyword field contains every
@@ -299,7 +304,8 @@ inline constexpr record_field speed_board[] = {
      {},
      false,
      {},
-     speed_packing::board_word_d},
+     speed_packing::board_word_d,
+     true},
     {"speed B, d",
      i32,
      "km/h",
@@ -308,7 +314,8 @@ inline constexpr record_field speed_board[] = {
      {},
      false,
      {},
-     speed_packing::board_word_d},
+     speed_packing::board_word_d,
+     true},
     {"speed C, d",
      i32,
      "km/h",
@@ -317,7 +324,8 @@ inline constexpr record_field speed_board[] = {
      {},
      false,
      {},
-     speed_packing::board_word_d},
+     speed_packing::board_word_d,
+     true},
     {"stripes, d", i32, "", "0 to 9", "the stripe count of the second group"}};
 
 inline constexpr record_field text_board[] = {

@@ -79,6 +79,7 @@ step read_train_records(compile_state& cs) {
     step s = next_record_field(cs);
     if (s == step::next)
       s = traced(cs, [&] { return offer_record(cs, record_place::train_records); });
+    if (s == step::next) note_kept(cs);
     if (s == step::end_document) return step::next;
     if (s != step::next) return s;
   }

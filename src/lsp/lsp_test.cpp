@@ -319,7 +319,10 @@ TEST(LspDiagnostics, ALoneTrainDocumentIsCheckedOnTheRouteTheServerIsGiven) {
         std::string::npos)
         << d[0].dump();
     bool refused = false;
-    for (const json& x : d) refused |= x["severity"] == 1 && x["range"]["start"]["line"] == 2;
+    // Refused by the compile: a fault's code (its values out of their
+    // slots are refused apart, on either route).
+    for (const json& x : d)
+      refused |= x["severity"] == 1 && x["range"]["start"]["line"] == 2 && x["code"].is_number();
     EXPECT_EQ(refused, r.signal_refused) << r.metres << ": " << d.dump();
   }
 }

@@ -34,13 +34,34 @@ std::optional<std::string> stem(std::string_view name, std::string_view suffix) 
   return std::string(name.substr(0, name.size() - suffix.size()));
 }
 
+bool all_digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// NAME_NUMBER.txt without the dash: the part after the last "_" when it is
+// a number, so that a form beside the documents ("..._note.txt") or another
+// text file never passes for a train.
+std::optional<std::string> train_stem_without_dash(std::string_view name) {
+  std::optional<std::string> train = stem(name, ".txt");
+  if (!train) return std::nullopt;
+  const size_t last = train->rfind('_');
+  if (last == std::string::npos || last == 0 ||
+      !all_digits(std::string_view(*train).substr(last + 1)))
+    return std::nullopt;
+  return train;
+}
+
 }  // namespace
 
 named_parts names_from_documents(std::string_view line_path, std::string_view train_path) {
   named_parts parts;
   parts.line_name = stem(base_name(line_path), "_linea.txt");
-  const std::optional<std::string> train = stem(base_name(train_path), "-.txt");
-  if (!train) return parts;
+  std::optional<std::string> train = stem(base_name(train_path), "-.txt");
+  if (!train) {
+    train = train_stem_without_dash(base_name(train_path));
+    if (!train) return parts;
+    parts.train_name_without_dash = true;
+  }
   if (parts.line_name && train->size() > parts.line_name->size() + 1 &&
       train->starts_with(*parts.line_name + "_")) {
     parts.train_number = train->substr(parts.line_name->size() + 1);

@@ -52,11 +52,15 @@ std::vector<std::string> package_paths(const scenario_identity& id, std::string_
 // in any case, in any directory): "Valmora_Castelpino_linea.txt" and
 // "Valmora_Castelpino_2101-.txt" give "Valmora_Castelpino" and "2101". The
 // train number is what follows the line name in the train document's name,
-// or, where that begins otherwise, what follows its last "_". A part that
-// neither name gives is left empty.
+// or, where that begins otherwise, what follows its last "_". A train
+// document named NAME_NUMBER.txt, without the dash, gives its number too when
+// NUMBER is all digits ("Name_2317.txt" gives "2317"), and says so, so that
+// the author hears where the number came from. A part that neither name
+// gives is left empty.
 struct named_parts {
   std::optional<std::string> line_name;
   std::optional<std::string> train_number;
+  bool train_name_without_dash = false;  // read from NAME_NUMBER.txt
 };
 named_parts names_from_documents(std::string_view line_path, std::string_view train_path);
 

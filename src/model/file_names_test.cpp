@@ -14,6 +14,7 @@ TEST(FileNames, TheDocumentsNamesGiveTheLineAndTheTrain) {
     const char* line;
     const char* train;
     std::optional<std::string> line_name, train_number;
+    bool without_dash = false;
   } cases[] = {
       {"Valmora_Castelpino_linea.txt", "Valmora_Castelpino_2101-.txt", "Valmora_Castelpino",
        "2101"},
@@ -27,11 +28,23 @@ TEST(FileNames, TheDocumentsNamesGiveTheLineAndTheTrain) {
       {"line.txt", "train.txt", std::nullopt, std::nullopt},
       {"_linea.txt", "-.txt", std::nullopt, std::nullopt},
       {"Foo_linea.txt", "Foo_-.txt", "Foo", ""},
+      // NAME_NUMBER.txt without the dash gives its number, and says so.
+      {"Name_linea.txt", "Name_2317.txt", "Name", "2317", true},
+      {"line.txt", "dir/Bar_Baz_9.TXT", "Bar_Baz", "9", true},
+      {"Foo_linea.txt", "Bar_12.txt", "Foo", "12", true},
+      // Without the dash only a number counts: a form or any other text
+      // file gives no train number.
+      {"Foo_linea.txt", "Foo_12_note.txt", "Foo", std::nullopt},
+      {"Foo_linea.txt", "Foo_linea.txt", "Foo", std::nullopt},
+      {"Foo_linea.txt", "train.txt", "Foo", std::nullopt},
+      {"Foo_linea.txt", "_12.txt", "Foo", std::nullopt},
+      {"Foo_linea.txt", "Foo_12a.txt", "Foo", std::nullopt},
   };
   for (const auto& c : cases) {
     const named_parts parts = names_from_documents(c.line, c.train);
     EXPECT_EQ(parts.line_name, c.line_name) << c.line << " " << c.train;
     EXPECT_EQ(parts.train_number, c.train_number) << c.line << " " << c.train;
+    EXPECT_EQ(parts.train_name_without_dash, c.without_dash) << c.line << " " << c.train;
   }
 }
 

@@ -15,8 +15,10 @@
 #include "runtime/desktop.h"
 #include "runtime/disk.h"
 #include "runtime/nearest_word.h"
+#include "tool/arguments.h"
 #include "tool/check_command.h"
 #include "tool/compile_command.h"
+#include "tool/format_reference.h"
 #include "tool/help_command.h"
 #include "tool/package_commands.h"
 
@@ -36,8 +38,9 @@ constexpr const char* usage =
     "             over the Language Server Protocol on stdin and stdout\n"
     "  render     draw a package as an SVG file\n"
     "  view       write a package as an HTML page to zoom, pan and search\n"
-    "  help       a command's options, or the reference of a record of the documents\n"
-    "             (scenario-tool help segnale); --man and --html print the whole reference\n"
+    "  help       every record of the documents by section; a command's options; a\n"
+    "             record's reference by its keyword or an English word (scenario-tool\n"
+    "             help segnale, help tunnel); --man and --html print the whole reference\n"
     "\n"
     "Run 'scenario-tool help COMMAND' or 'scenario-tool COMMAND --help' for a command's options.\n"
     "Options: --help, --version\n";
@@ -45,14 +48,16 @@ constexpr const char* usage =
 // Serves one editor until it sends "exit".
 int lsp_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std::ostream& err) {
   if (argc > 2) {
-    const bool help = !std::strcmp(argv[2], "--help") || !std::strcmp(argv[2], "-h");
-    (help ? out : err)
-        << "usage: scenario-tool lsp\n"
+    if (std::strcmp(argv[2], "--help") && std::strcmp(argv[2], "-h"))
+      return tool::usage_error(err, "lsp",
+                               std::string("unexpected argument '") + argv[2] +
+                                   "' (the editor talks over standard input and output)");
+    out << "usage: scenario-tool lsp\n"
            "\n"
            "Serves one editor over the Language Server Protocol (JSON-RPC with\n"
            "Content-Length framing) on standard input and output, until the editor\n"
            "sends \"exit\". Status 0 after \"shutdown\" and \"exit\", 1 otherwise.\n";
-    return help ? run::exit_clean : run::exit_usage;
+    return run::exit_clean;
   }
   std::ios::sync_with_stdio(false);
   // An editor that quits closes the pipe: writing to it is then an error
@@ -84,13 +89,20 @@ const command* find_command(std::string_view name) {
 }
 
 int run_command(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << usage;
-    return run::exit_usage;
-  }
+  if (argc < 2)
+    return tool::usage_error(std::cerr, "",
+                             "no command given (check, compile, documents, inspect, lsp, render, "
+                             "view or help)");
   const std::string_view name = argv[1];
-  if (name == "--help" || name == "-h" || (name == "help" && argc == 2)) {
+  if (name == "--help" || name == "-h") {
     std::cout << usage;
+    return run::exit_clean;
+  }
+  if (name == "help" && argc == 2) {
+    std::cout << usage << "\n";
+    tool::write_record_list(std::cout);
+    std::cout << "\nRun 'scenario-tool help RECORD' for a record's fields; English words find "
+                 "records too (scenario-tool help tunnel).\n";
     return run::exit_clean;
   }
   if (name == "--version") {
@@ -109,13 +121,12 @@ int run_command(int argc, char** argv) {
   if (const command* c = find_command(name))
     return c->run(argc, argv, runtime::real_disk(), std::cout, std::cerr);
 
-  std::cerr << "scenario-tool: unknown command '" << name << "'";
+  std::string message = "unknown command '" + std::string(name) + "'";
   std::vector<std::string> names{"help"};
   for (const command& c : commands) names.push_back(c.name);
   if (std::optional<std::string> near = runtime::nearest_word(name, names))
-    std::cerr << "; did you mean '" << *near << "'?";
-  std::cerr << "\n" << usage;
-  return run::exit_usage;
+    message += "; did you mean '" + *near + "'?";
+  return tool::usage_error(std::cerr, "", message);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A small command-line parser: "--name value" options, "--flag" flags and
 // positional arguments, with a clear message for anything unknown.
 
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -32,5 +33,11 @@ bool parse_arguments(int argc, char** argv, int first, const std::set<std::strin
 // The options of `required` ("--line FILE") that the arguments lack, as a
 // message for the user ("--train FILE is missing"); empty when none is.
 std::string missing_options(const arguments& args, const std::vector<std::string>& required);
+
+// A usage error of `command` ("compile"; empty for the tool itself) in one
+// line: what is wrong, and where the command's options are explained
+// ("scenario-tool compile: --train FILE is missing; see 'scenario-tool
+// compile --help'"). Returns the usage exit status.
+int usage_error(std::ostream& err, std::string_view command, std::string_view message);
 
 }  // namespace tool

@@ -21,11 +21,15 @@ constexpr size_t default_message_limit = 100;
 std::string usage() {
   std::string u =
       "usage: scenario-tool check --line FILE --train FILE [--format text|json]\n"
-      "                           [--max-messages N] [-Werror] [-Wno-KIND ...]\n"
+      "                           [--max-messages N] [--accept KIND ...] [-Werror]\n"
+      "                           [-Wno-KIND ...]\n"
       "\n"
       "Reads a line description and a train document, writes nothing, and reports\n"
       "every problem found in them: the compile's own fault, every other record the\n"
       "compile would refuse, and warnings for what the compile accepts silently.\n"
+      "What would make the package differ from what is written (a record dropped,\n"
+      "a value kept as another, a document cut short) is an error of a refused\n"
+      "kind: --accept KIND makes it a warning, for an author who means it.\n"
       "Each message reads FILE:LINE:COLUMN: error|warning: MESSAGE [code N or KIND];\n"
       "--format json prints them as a JSON array. At most N messages are printed\n"
       "(default 100, 0 for all). -Wno-KIND turns a kind of warning off, -Werror makes\n"
@@ -98,16 +102,14 @@ int check_command(int argc, char** argv, runtime::disk& d, std::ostream& out, st
   std::vector<char*> rest(argv, argv + argc);
   std::string error;
   if (!take_warning_options(rest, 2, &options, &error)) {
-    err << "scenario-tool check: " << error << "\n" << usage();
-    return run::exit_usage;
+    return usage_error(err, "check", error);
   }
 
   arguments args;
   if (!parse_arguments(static_cast<int>(rest.size()), rest.data(), 2,
                        {"--line", "--train", "--format", "--max-messages"}, {"--help", "-h"}, &args,
                        &error)) {
-    err << "scenario-tool check: " << error << "\n" << usage();
-    return run::exit_usage;
+    return usage_error(err, "check", error);
   }
   if (args.has("--help") || args.has("-h")) {
     out << usage();
@@ -118,25 +120,21 @@ int check_command(int argc, char** argv, runtime::disk& d, std::ostream& out, st
   if (args.options.count("--max-messages")) {
     const std::string n = args.option("--max-messages");
     if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
-      err << "scenario-tool check: --max-messages takes a whole number\n";
-      return run::exit_usage;
+      return usage_error(err, "check", "--max-messages takes a whole number, not '" + n + "'");
     }
     limit = static_cast<size_t>(std::stoul(n));
   }
   if (const std::string missing = missing_options(args, {"--line FILE", "--train FILE"});
       !missing.empty()) {
-    err << "scenario-tool check: " << missing << "\n" << usage();
-    return run::exit_usage;
+    return usage_error(err, "check", missing);
   }
   if (!args.positional.empty()) {
-    err << "scenario-tool check: unexpected argument '" << args.positional[0]
-        << "' (the documents go with --line and --train)\n"
-        << usage();
-    return run::exit_usage;
+    return usage_error(err, "check",
+                       "unexpected argument '" + args.positional[0] +
+                           "' (the documents go with --line and --train)");
   }
   if (format != "text" && format != "json") {
-    err << "scenario-tool check: --format takes text or json, not '" << format << "'\n";
-    return run::exit_usage;
+    return usage_error(err, "check", "--format takes text or json, not '" + format + "'");
   }
 
   const std::string line_file = args.option("--line"), train_file = args.option("--train");

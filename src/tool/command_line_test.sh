@@ -28,5 +28,31 @@ expect 2 "did you mean 'stazione'?" -- help stazzione
 expect 0 ".TH SCENARIO-DOCUMENTS 5" -- help --man
 expect 0 "<!DOCTYPE html>" -- help --html
 expect 0 "usage: scenario-tool COMMAND" -- help
+expect 0 "    progressiva chilometrica uno   kilometric range" -- help
+expect 0 "montagna - mountain" -- help tunnel
+# A usage error is one line naming what is wrong and where the options are
+# explained, whichever part of the tool finds it.
+one_line() {  # one_line SEE -- ARGS...: status 2, one line ending "see 'SEE --help'"
+  local see=$1
+  shift 2
+  local out
+  out=$("$tool" "$@" 2>&1)
+  local got=$?
+  if [ "$got" != 2 ] || [ "$(printf '%s\n' "$out" | wc -l)" != 1 ] ||
+    [[ $out != *"; see '$see --help'" ]]; then
+    echo "FAIL: scenario-tool $*: status $got, not one usage line:"
+    echo "$out" | head -5
+    failed=1
+  fi
+}
+one_line scenario-tool --
+one_line scenario-tool -- complie
+one_line "scenario-tool lsp" -- lsp extra
+one_line "scenario-tool help" -- help a b
+one_line "scenario-tool help" -- help tunnle
+one_line "scenario-tool check" -- check --line a
+one_line "scenario-tool compile" -- compile -o -
+one_line "scenario-tool documents" -- documents extra
+one_line "scenario-tool view" -- view . -o x.html --line a
 [ $failed -eq 0 ] && echo "the command line answers as documented"
 exit $failed

@@ -33,7 +33,8 @@ namespace {
 std::string compile_usage() {
   return "usage: scenario-tool compile --line FILE --train FILE [--out DIR]\n"
          "                             [--line-name NAME] [--train-number NUMBER]\n"
-         "                             [--keep-partial] [-Werror] [-Wno-KIND ...]\n"
+         "                             [--keep-partial] [--accept KIND ...] [-Werror]\n"
+         "                             [-Wno-KIND ...]\n"
          "\n"
          "Compiles a line description and a train document into the three files of\n"
          "a scenario package, written to DIR (default: the current directory; made\n"
@@ -43,9 +44,16 @@ std::string compile_usage() {
          "built-in scenario.\n"
          "\n"
          "Errors and warnings are those of 'scenario-tool check', one a line on\n"
-         "standard error (-Werror and -Wno-KIND as there). On an error nothing is\n"
-         "written and a package already in DIR stays as it was; with --keep-partial\n"
-         "what compiled is written all the same, as the generator does.\n"
+         "standard error (--accept, -Werror and -Wno-KIND as there). By default the\n"
+         "compile refuses whatever would make the package differ from what is\n"
+         "written: a record dropped or misread, a value the package keeps as another,\n"
+         "an empty number field, a document without its \"[fine]\"; each such error\n"
+         "names its kind, and --accept KIND compiles it as it reads all the same.\n"
+         "On an error nothing is written and a package already in DIR stays as it\n"
+         "was; with --keep-partial what compiled is written all the same, as the\n"
+         "generator does. A written package ends with a line of what it kept\n"
+         "(\"kept: 5 stations, 14 signals, 2 tunnels, 6 curves, 10 gradients,\n"
+         "2 restrictions\").\n"
          "\n"
          "Exit status: 0 written, 1 errors, 2 bad usage, 3 the compile stopped\n"
          "before the track grid existed, 4 a reserved slot was in use, 5 a file\n"
@@ -61,6 +69,27 @@ constexpr const char* documents_usage =
     "directory): the line description, the train document and the three forms.\n";
 
 }  // namespace
+
+std::string kept_line(const compiler::kept_records& kept) {
+  struct counted {
+    compiler::record_kind kind;
+    const char* one;
+    const char* many;
+  };
+  static constexpr counted shown[] = {
+      {compiler::record_kind::station, "station", "stations"},
+      {compiler::record_kind::signal, "signal", "signals"},
+      {compiler::record_kind::mountain, "tunnel", "tunnels"},
+      {compiler::record_kind::curve, "curve", "curves"},
+      {compiler::record_kind::gradient, "gradient", "gradients"},
+      {compiler::record_kind::restriction, "restriction", "restrictions"}};
+  std::string line = "kept:";
+  for (const counted& c : shown) {
+    const int32_t n = kept[static_cast<size_t>(c.kind)];
+    line += (line.size() > 5 ? ", " : " ") + std::to_string(n) + " " + (n == 1 ? c.one : c.many);
+  }
+  return line;
+}
 
 namespace {
 
@@ -84,9 +113,14 @@ model::scenario_identity package_identity(const arguments& args, const run::docu
   }
   if (args.options.count("--train-number"))
     id.train_number = args.option("--train-number");
-  else if (parts.train_number && model::names_files_safely({id.line_name, *parts.train_number}))
+  else if (parts.train_number && model::names_files_safely({id.line_name, *parts.train_number})) {
     id.train_number = *parts.train_number;
-  else {
+    if (parts.train_name_without_dash)
+      err << "scenario-tool compile: note: the train number " << id.train_number
+          << " is taken from the name " << runtime::printable(names.train_document)
+          << " (NAME_NUMBER.txt; the usual name is NAME_NUMBER-.txt; give --train-number to "
+             "choose another)\n";
+  } else {
     id.train_number = std::string(run::built_in_train_number);
     err << "scenario-tool compile: note: " << runtime::printable(names.train_document)
         << " is not named NAME_NUMBER-.txt; the package takes the train number " << id.train_number
@@ -188,16 +222,14 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   std::vector<char*> rest(argv, argv + argc);
   std::string error;
   if (!take_warning_options(rest, 2, &options, &error)) {
-    err << "scenario-tool compile: " << error << "\n" << compile_usage();
-    return run::exit_usage;
+    return usage_error(err, "compile", error);
   }
 
   arguments args;
   if (!parse_arguments(static_cast<int>(rest.size()), rest.data(), 2,
                        {"--line", "--train", "--out", "--line-name", "--train-number"},
                        {"--help", "-h", "--keep-partial"}, &args, &error)) {
-    err << "scenario-tool compile: " << error << "\n" << compile_usage();
-    return run::exit_usage;
+    return usage_error(err, "compile", error);
   }
   if (args.has("--help") || args.has("-h")) {
     out << compile_usage();
@@ -205,20 +237,22 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   }
   if (const std::string missing = missing_options(args, {"--line FILE", "--train FILE"});
       !missing.empty()) {
-    err << "scenario-tool compile: " << missing << "\n" << compile_usage();
-    return run::exit_usage;
+    return usage_error(err, "compile", missing);
   }
   if (!args.positional.empty()) {
-    err << "scenario-tool compile: unexpected argument '" << args.positional[0]
-        << "' (the documents go with --line and --train, the directory with --out)\n"
-        << compile_usage();
-    return run::exit_usage;
+    return usage_error(
+        err, "compile",
+        "unexpected argument '" + args.positional[0] +
+            "' (the documents go with --line and --train, the directory with --out)");
   }
+  if (args.option("--out") == "-")
+    return usage_error(err, "compile",
+                       "--out takes a directory for the package's three files; '-' (standard "
+                       "output) cannot hold them");
   const run::document_names names{args.option("--line"), args.option("--train")};
   const model::scenario_identity id = package_identity(args, names, err);
   if (!model::names_files_safely(id)) {
-    err << "scenario-tool compile: the line name and train number must be file names\n";
-    return run::exit_usage;
+    return usage_error(err, "compile", "the line name and train number must be file names");
   }
 
   author_documents docs;
@@ -311,8 +345,8 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   // UTF-8 in a name is escaped, never written raw.
   out << "wrote " << runtime::printable(model::path_in(directory, model::plan_file_name(id)))
       << ", " << runtime::printable(model::path_in(directory, model::table_file_name(id)))
-      << " and " << runtime::printable(model::path_in(directory, model::grid_file_name(id)))
-      << "\n";
+      << " and " << runtime::printable(model::path_in(directory, model::grid_file_name(id))) << "\n"
+      << kept_line(compiled.kept) << "\n";
   return errors > 0 ? run::exit_compile_fault : run::exit_clean;
 }
 
@@ -321,17 +355,16 @@ int documents_command(int argc, char** argv, runtime::disk& d, std::ostream& out
   arguments args;
   std::string error;
   if (!parse_arguments(argc, argv, 2, {"--out"}, {"--help", "-h"}, &args, &error)) {
-    err << "scenario-tool documents: " << error << "\n" << documents_usage;
-    return run::exit_usage;
+    return usage_error(err, "documents", error);
   }
   if (args.has("--help") || args.has("-h")) {
     out << documents_usage;
     return run::exit_clean;
   }
-  if (!args.positional.empty()) {
-    err << documents_usage;
-    return run::exit_usage;
-  }
+  if (!args.positional.empty())
+    return usage_error(
+        err, "documents",
+        "unexpected argument '" + args.positional[0] + "' (the directory goes with --out)");
   const std::string directory = args.option("--out", ".");
   if (!runtime::make_directories(d, directory, &error)) {
     err << "scenario-tool documents: cannot make the output directory: " << error << "\n";

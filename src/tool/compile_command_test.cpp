@@ -62,7 +62,9 @@ TEST(CompileCommand, NamesThePackageAfterTheDocumentsAndMakesItsDirectory) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "wrote " + model::path_in("/w/out", "Valmora_linea.dat") + ", " +
                        model::path_in("/w/out", "Valmora_2101.sim") + " and " +
-                       model::path_in("/w/out", "Valmora_2101.dat") + "\n");
+                       model::path_in("/w/out", "Valmora_2101.dat") +
+                       "\nkept: 0 stations, 1 signal, 0 tunnels, 0 curves, 0 gradients, 0 "
+                       "restrictions\n");
   EXPECT_TRUE(d.files.count("/w/out/Valmora_2101.sim"));
 
   // inspect finds the one package of the directory by itself.
@@ -80,9 +82,10 @@ TEST(CompileCommand, TheWrittenPathsAreEscapedAsInEveryMessage) {
   const command_run r = run_tool(compile_command, d, args);
   ASSERT_EQ(r.status, run::exit_clean) << r.err;
   EXPECT_TRUE(d.files.count("/w/a\nb\xff/Valmora_2101.sim"));
-  EXPECT_EQ(r.out, "wrote " + model::path_in("/w/a\\x0ab\\xff", "Valmora_linea.dat") + ", " +
-                       model::path_in("/w/a\\x0ab\\xff", "Valmora_2101.sim") + " and " +
-                       model::path_in("/w/a\\x0ab\\xff", "Valmora_2101.dat") + "\n");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+            "wrote " + model::path_in("/w/a\\x0ab\\xff", "Valmora_linea.dat") + ", " +
+                model::path_in("/w/a\\x0ab\\xff", "Valmora_2101.sim") + " and " +
+                model::path_in("/w/a\\x0ab\\xff", "Valmora_2101.dat") + "\n");
 }
 
 TEST(CompileCommand, OnAnErrorWritesNothingAndLeavesThePackageAsItWas) {
@@ -236,13 +239,25 @@ TEST(CompileCommand, PrintsTheCheckersWarningsAndHonoursItsSwitches) {
   test_support::memory_disk d =
       author_disk(std::string(two_signals) + "segnalee,  5000, 1,2,0,0,0,0,0,0,0,0\n");
   d.files["/w/Valmora_linea.txt"] = test_support::line_description(10000, "cruvas2,  950,  400\n");
-  const command_run r = run_tool(compile_command, d, compile_args);
+  // A line the compile skips is refused until its kind is accepted.
+  const command_run refused = run_tool(compile_command, d, compile_args);
+  EXPECT_EQ(refused.status, run::exit_compile_fault) << refused.err;
+  EXPECT_EQ(refused.err,
+            "/w/Valmora_linea.txt:11:1: error: unknown keyword 'cruvas2': the compile skips "
+            "this line; did you mean 'curvas2'? Refused, as the package would differ from what "
+            "is written: give --accept unknown-keyword to compile it as it reads "
+            "[unknown-keyword]\n"
+            "scenario-tool compile: 1 error; no package written\n");
+  std::vector<std::string> accepting = compile_args;
+  accepting.insert(accepting.end(), {"--accept", "unknown-keyword"});
+  const command_run r = run_tool(compile_command, d, accepting);
   EXPECT_EQ(r.status, run::exit_clean) << r.err;
   EXPECT_EQ(r.err,
             "/w/Valmora_linea.txt:11:1: warning: unknown keyword 'cruvas2': the compile skips "
             "this line; did you mean 'curvas2'? [unknown-keyword]\n"
             "scenario-tool compile: 1 warning\n");
 
+  // -Wno-KIND names the kind, and so accepts it, silently.
   std::vector<std::string> quiet = compile_args;
   quiet.push_back("-Wno-unknown-keyword");
   const command_run q = run_tool(compile_command, d, quiet);
@@ -250,7 +265,7 @@ TEST(CompileCommand, PrintsTheCheckersWarningsAndHonoursItsSwitches) {
   EXPECT_EQ(q.err, "");
 
   d.files.erase("/w/out/Valmora_2101.sim");
-  std::vector<std::string> strict = compile_args;
+  std::vector<std::string> strict = accepting;
   strict.push_back("-Werror");
   const command_run s = run_tool(compile_command, d, strict);
   EXPECT_EQ(s.status, run::exit_compile_fault);
@@ -277,8 +292,15 @@ TEST(CompileCommand, CommandLineMistakesAreNamed) {
     std::vector<std::string> args;
     std::string err_part;
   } cases[] = {
-      {{"compile", "--line", "/w/Valmora_linea.txt"}, "compile: --train FILE is missing\n"},
-      {{"compile"}, "compile: --line FILE and --train FILE are missing\n"},
+      {{"compile", "--line", "/w/Valmora_linea.txt"}, "compile: --train FILE is missing;"},
+      {{"compile"}, "compile: --line FILE and --train FILE are missing;"},
+      // A one-letter option is too short to spell-check: -o means --out,
+      // not -h, and "-" is said to be no directory.
+      {{"compile", "-o", "-"},
+       "unknown option -o; did you mean --out? ('-' is standard output, which --out cannot "
+       "take)"},
+      {{"compile", "--line", "a", "--train", "b", "--out", "-"},
+       "--out takes a directory for the package's three files"},
       {{"compile", "--lien", "x"}, "unknown option --lien; did you mean --line?"},
       {{"compile", "--line", "a", "--train", "b", "-Wno-unknwn-keyword"},
        "did you mean '-Wno-unknown-keyword'?"},
@@ -288,6 +310,9 @@ TEST(CompileCommand, CommandLineMistakesAreNamed) {
     const command_run r = run_tool(compile_command, d, c.args);
     EXPECT_EQ(r.status, run::exit_usage) << c.err_part;
     EXPECT_TRUE(has(r.err, c.err_part)) << r.err;
+    // One line, and where the options are explained: never the whole usage.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.err.ends_with("; see 'scenario-tool compile --help'\n")) << r.err;
   }
 }
 
@@ -302,6 +327,21 @@ TEST(CompileCommand, NamesThatDoNotFollowThePatternFallBackWithANote) {
   EXPECT_EQ(r.status, run::exit_clean) << r.err;
   EXPECT_TRUE(has(r.err, "note: /w/line.txt is not named NAME_linea.txt")) << r.err;
   EXPECT_TRUE(d.files.count("/w/Borvasco_Lestrano_40817.sim"));
+}
+
+TEST(CompileCommand, ATrainDocumentNamedWithoutTheDashGivesItsNumberWithANote) {
+  test_support::memory_disk d;
+  d.directories = {"/", "/w"};
+  d.files["/w/Name_linea.txt"] = test_support::line_description(10000);
+  d.files["/w/Name_2317.txt"] = test_support::train_document(two_signals);
+  const command_run r = run_tool(
+      compile_command, d,
+      {"compile", "--line", "/w/Name_linea.txt", "--train", "/w/Name_2317.txt", "--out", "/w"});
+  EXPECT_EQ(r.status, run::exit_clean) << r.err;
+  EXPECT_TRUE(has(r.err, "note: the train number 2317 is taken from the name /w/Name_2317.txt"))
+      << r.err;
+  EXPECT_TRUE(d.files.count("/w/Name_2317.sim"));
+  EXPECT_FALSE(d.files.count("/w/Name_40817.sim"));
 }
 
 TEST(PackageCommands, FindThePackageOrSayWhichToChoose) {

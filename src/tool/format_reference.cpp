@@ -1,10 +1,12 @@
 #include "tool/format_reference.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 
 #include "compiler/finding.h"
 #include "route/railway_rules.h"
+#include "compiler/record_words.h"
 #include "runtime/windows1252.h"
 #include "tool/svg_drawing.h"
 
@@ -119,7 +121,7 @@ constexpr const char* example_line =
     "pendenza,   0,    0\n"
     "pendenza,  1500,   5\n"
     "pendenza,  7000,   -3\n"
-    "[cartelli]\n"
+    "[indicazioni]\n"
     "cartello_indicatore,  5950, (CASTAGNETO)\n"
     "[fine]\n";
 
@@ -143,6 +145,13 @@ constexpr const char* example_train =
     "segnale,    9950,   1, 3, 0,  0, 0,    1,  0,0,0, 0\n"
     "segnale,   11150,   2, 4, 2,  1, 0,    2,  3,1,0, 0\n"
     "[fine]\n";
+
+// The English words that find a record, as a list: "tunnel, mountain".
+std::string english_list(const reference_record& r) {
+  std::string s;
+  for (const std::string& w : r.english_words) s += (s.empty() ? "" : ", ") + w;
+  return s;
+}
 
 // The written form of a record: its keyword and its fields' names.
 std::string form_of_record(const reference_record& r) {
@@ -181,6 +190,9 @@ void man_record(std::ostream& out, const reference_record& r) {
       << ".PP\nWritten\n.RS\n.B " << roff(form_of_record(r)) << "\n.RE\n"
       << ".PP\nRecognised when " << roff(r.matching) << "; in the " << roff(r.document)
       << (r.section.empty() ? "" : ", under ") << roff(r.section) << ".\n";
+  if (!r.english_words.empty())
+    out << ".PP\nFound by " << roff("scenario-tool help") << " under: " << roff(english_list(r))
+        << ".\n";
   std::vector<reference_field> all = r.keyword_parts;
   all.insert(all.end(), r.fields.begin(), r.fields.end());
   for (const reference_field& f : all) {
@@ -217,6 +229,9 @@ void html_record(std::ostream& out, const reference_record& r) {
       << "<pre>" << html(form_of_record(r)) << "</pre>\n"
       << "<p class=\"where\">Recognised when " << html(r.matching) << "; in the "
       << html(r.document) << (r.section.empty() ? "" : ", under ") << html(r.section) << ".</p>\n";
+  if (!r.english_words.empty())
+    out << "<p class=\"where\">Found by <code>scenario-tool help</code> under: "
+        << html(english_list(r)) << ".</p>\n";
   if (!r.fields.empty() || !r.keyword_parts.empty()) {
     out << "<table>\n<tr><th>#</th><th>field</th><th>unit</th><th>accepted</th>"
            "<th>meaning</th></tr>\n";
@@ -273,10 +288,29 @@ std::vector<reference_record> records_for_topic(std::string_view topic) {
     const std::string keyword = runtime::lower_text(r.keyword);
     if (keyword == wanted)
       exact.push_back(std::move(r));
-    else if (!wanted.empty() && keyword.find(wanted) != std::string::npos)
+    else if (!wanted.empty() && (keyword.find(wanted) != std::string::npos ||
+                                 compiler::english_word_names(r.kind, wanted)))
       partial.push_back(std::move(r));
   }
   return exact.empty() ? partial : exact;
+}
+
+void write_record_list(std::ostream& out) {
+  std::string document, section;
+  for (const reference_record& r : reference_records()) {
+    if (r.document != document) {
+      out << (document.empty() ? "" : "\n") << "Records of the " << r.document << ":\n";
+      document = r.document;
+      section.clear();
+    }
+    if (r.section != section) {
+      section = r.section;
+      out << "  " << section << "\n";
+    }
+    std::string keyword = r.keyword;
+    keyword.resize(std::max<size_t>(keyword.size(), 30), ' ');
+    out << "    " << keyword << " " << r.summary << "\n";
+  }
 }
 
 void write_record_help(std::ostream& out, const reference_record& r) {
@@ -285,6 +319,7 @@ void write_record_help(std::ostream& out, const reference_record& r) {
       << "; recognised when " << r.matching << "\n\n"
       << "  " << r.meaning << "\n\n"
       << "  " << form_of_record(r) << "\n\n";
+  if (!r.english_words.empty()) out << "  found by: " << english_list(r) << "\n\n";
   for (const reference_field& f : r.keyword_parts) {
     out << "  in the keyword: " << f.name << "\n";
     for (const reference_code& c : f.codes)

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/record_table.h"
+
 namespace tool {
 
 struct reference_code {
@@ -27,6 +29,7 @@ struct reference_field {
 };
 
 struct reference_record {
+  compiler::record_kind kind;
   std::string keyword;   // as the documents write it
   std::string matching;  // how the compile recognises the keyword field
   std::string document;  // "line description" or "train document"
@@ -36,15 +39,23 @@ struct reference_record {
   std::vector<reference_field> fields;
   // Values written inside the keyword itself (a curve's side and class).
   std::vector<reference_field> keyword_parts;
+  // The English words that find it ("tunnel").
+  std::vector<std::string> english_words;
 };
 
-// Every record, line description first, in the order the documents hold
-// them.
+// Every record, line description first, in the order the documents write
+// them: by section as the built-in documents order their sections, and
+// within a section as they order its records.
 std::vector<reference_record> reference_records();
 
 // The records a help topic names: those whose keyword equals the topic,
-// else those whose keyword contains it (without regard to case).
+// else those whose keyword contains it or whose English words hold it
+// ("tunnel", "speed"), without regard to case, in the reference's order.
 std::vector<reference_record> records_for_topic(std::string_view topic);
+
+// `help` without a topic: every record by document and section, one line
+// each (its keyword and what it is).
+void write_record_list(std::ostream& out);
 
 void write_record_help(std::ostream& out, const reference_record& record);
 void write_reference_man(std::ostream& out);

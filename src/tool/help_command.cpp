@@ -7,6 +7,7 @@
 #include "compiler/record_table.h"
 #include "run/exit_status.h"
 #include "runtime/nearest_word.h"
+#include "tool/arguments.h"
 #include "tool/format_reference.h"
 
 namespace tool {
@@ -14,11 +15,20 @@ namespace tool {
 int help_command(int argc, char** argv, std::ostream& out, std::ostream& err) {
   // argv: scenario-tool help TOPIC; the tool's main has answered a bare
   // "help" and "help COMMAND" already.
-  if (argc != 3) {
-    err << "usage: scenario-tool help [COMMAND | RECORD | --man | --html]\n";
-    return run::exit_usage;
-  }
+  if (argc != 3)
+    return usage_error(err, "help",
+                       "one topic at a time (a command, a record's keyword or an English word; "
+                       "quote a keyword of several words)");
   const std::string topic = argv[2];
+  if (topic == "--help" || topic == "-h") {
+    out << "usage: scenario-tool help [COMMAND | RECORD | WORD | --man | --html]\n"
+           "\n"
+           "Without a topic, the commands and every record by section. With a command,\n"
+           "its options; with a record's keyword or a part of it (segnale, progressiva),\n"
+           "or an English word (tunnel, speed, station), the records' fields, units and\n"
+           "codes. --man and --html print the whole format reference.\n";
+    return run::exit_clean;
+  }
   if (topic == "--man") {
     write_reference_man(out);
     return run::exit_clean;
@@ -34,13 +44,14 @@ int help_command(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::vector<reference_record> records = records_for_topic(topic);
   if (records.empty()) {
     std::vector<std::string> keywords;
-    for (const reference_record& r : reference_records()) keywords.push_back(r.keyword);
-    err << "scenario-tool help: no command or record '" << topic << "'";
+    for (const reference_record& r : reference_records()) {
+      keywords.push_back(r.keyword);
+      keywords.insert(keywords.end(), r.english_words.begin(), r.english_words.end());
+    }
+    std::string message = "no command, record or English word '" + topic + "'";
     if (std::optional<std::string> near = runtime::nearest_word(topic, keywords))
-      err << "; did you mean '" << *near << "'?";
-    err << "\nRun 'scenario-tool help' for the commands, 'scenario-tool help --man' for every "
-           "record.\n";
-    return run::exit_usage;
+      message += "; did you mean '" + *near + "'?";
+    return usage_error(err, "help", message + " ('scenario-tool help' lists every record)");
   }
   bool first = true;
   for (const reference_record& r : records) {

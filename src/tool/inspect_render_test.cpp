@@ -641,6 +641,12 @@ TEST(PackageCommands, ExitStatusesAndMessages) {
     if (k.status == 0) {
       EXPECT_EQ(r.err.str(), "");
     }
+    // A usage error is one line that says where the options are explained.
+    if (k.status == run::exit_usage) {
+      const std::string e = r.err.str();
+      EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+      EXPECT_TRUE(e.ends_with("; see 'scenario-tool " + k.args[0] + " --help'\n")) << e;
+    }
   }
 }
 

@@ -60,14 +60,46 @@ expect_completion() {  # expect_completion EXPECTED WORD...
   grep -qxF -- "$expected" <<<"$offered" ||
     fail "completing '$*' does not offer $expected (offers: $(tr '\n' ' ' <<<"$offered"))"
 }
-expect_completion check scenario-tool ch
-expect_completion compile scenario-tool com
-expect_completion --keep-partial scenario-tool compile --ke
-expect_completion -Wno-value-range scenario-tool compile -Wno-val
-expect_completion -Wno-unknown-keyword scenario-tool check -Wno-unk
-expect_completion json scenario-tool check --format j
-expect_completion segnale scenario-tool help segn
-expect_completion stazione scenario-tool help staz
+expect_no_completion() {  # expect_no_completion UNWANTED WORD...
+  local unwanted=$1
+  shift
+  ! complete_words "$@" | grep -qxF -- "$unwanted" ||
+    fail "completing '$*' offers $unwanted"
+}
+# Each case: what is offered, then the words typed so far, the last one
+# being completed.
+while IFS='|' read -r expected words; do
+  # shellcheck disable=SC2086  # the typed words, split as typed
+  expect_completion "$expected" scenario-tool $words
+done <<'CASES'
+check|ch
+compile|com
+--keep-partial|compile --ke
+-Wno-value-range|compile -Wno-val
+-Wno-unknown-keyword|check -Wno-unk
+json|check --format j
+no-end-marker|compile --accept no-
+segnale|help segn
+stazione|help staz
+check|help ch
+--man|help --m
+progressiva\ chilometrica\ uno|help progr
+ripetizione\ segnali\ 4\ codici|help rip
+percentuale\ massa\ frenata|help perc
+CASES
+# Nothing typed yet: the commands and records after help (a keyword of
+# several words whole, never its parts), the options after a command.
+for expected in compile segnale "numero\ vetture" "progressiva\ chilometrica\ tre" --html; do
+  expect_completion "$expected" scenario-tool help ''
+done
+for unwanted in 4 uno codici chilometrica help; do
+  expect_no_completion "$unwanted" scenario-tool help ''
+done
+expect_completion --line scenario-tool check ''
+expect_completion --train scenario-tool compile ''
+expect_completion --out scenario-tool documents ''
+expect_completion --json scenario-tool inspect ''
+expect_completion --help scenario-tool lsp ''
 
 # Every option a command's --help names is in its manual page and its
 # completion.
@@ -79,7 +111,7 @@ for command in check compile documents inspect render view; do
     expect_completion "$option" scenario-tool "$command" "${option:0:3}"
   done
 done
-for kind in $("$tool" check --help | sed -n '/^Warning kinds:/,$p' | awk 'NR > 1 {print $1}'); do
+for kind in $("$tool" check --help | sed -n '/^Refused kinds:/,$p' | awk '/^  / {print $1}'); do
   grep -qF -- "$kind" "$rendered1" || fail "scenario-tool(1) does not name the warning kind $kind"
   expect_completion "-Wno-$kind" scenario-tool check "-Wno-$kind"
 done

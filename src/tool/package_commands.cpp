@@ -87,25 +87,21 @@ int parse(int argc, char** argv, const char* command, const char* usage,
   flags.insert({"--help", "-h"});
   std::string error;
   if (!parse_arguments(argc, argv, 2, with_value, flags, args, &error)) {
-    err << "scenario-tool " << command << ": " << error << "\n" << usage;
-    return run::exit_usage;
+    return usage_error(err, command, error);
   }
   if (args->has("--help") || args->has("-h")) {
     out << usage;
     return run::exit_clean;
   }
   if (args->positional.size() != 1) {
-    err << "scenario-tool " << command << ": "
-        << (args->positional.empty() ? "no package directory given" : "more than one directory")
-        << "\n"
-        << usage;
-    return run::exit_usage;
+    return usage_error(
+        err, command,
+        args->positional.empty() ? "no package directory given" : "more than one directory");
   }
   const std::string line = args->option("--line-name", "x");
   const std::string train = args->option("--train-number", "");
   if (!model::names_files_safely({line, train})) {
-    err << "scenario-tool " << command << ": the line name and train number must be file names\n";
-    return run::exit_usage;
+    return usage_error(err, command, "the line name and train number must be file names");
   }
   return -1;
 }
@@ -195,16 +191,15 @@ namespace {
 
 // The file the -o or --output option names; "" (with the message written)
 // when neither or both are given.
-std::string output_path(const arguments& args, const char* command, const char* usage,
-                        const char* what, std::ostream& err) {
+std::string output_path(const arguments& args, const char* command, const char* what,
+                        std::ostream& err) {
   if (args.options.count("-o") && args.options.count("--output")) {
-    err << "scenario-tool " << command << ": -o and --output name the same file; give one\n"
-        << usage;
+    usage_error(err, command, "-o and --output name the same file; give one");
     return "";
   }
   const std::string path = args.option("-o", args.option("--output"));
   if (path.empty())
-    err << "scenario-tool " << command << ": no output file given (-o " << what << ")\n" << usage;
+    usage_error(err, command, std::string("no output file given (-o ") + what + ")");
   return path;
 }
 
@@ -254,7 +249,7 @@ int render_command(int argc, char** argv, runtime::disk& d, std::ostream& out, s
   arguments args;
   int status = parse(argc, argv, "render", render_usage, {"-o", "--output"}, {}, out, err, &args);
   if (status >= 0) return status;
-  const std::string path = output_path(args, "render", render_usage, "FILE.svg", err);
+  const std::string path = output_path(args, "render", "FILE.svg", err);
   if (path.empty()) return run::exit_usage;
   model::package p;
   status = load(d, args, err, &p, model::plan_reading::trace);
@@ -267,12 +262,11 @@ int view_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std
   int status = parse(argc, argv, "view", view_usage, {"-o", "--output", "--line", "--train"}, {},
                      out, err, &args);
   if (status >= 0) return status;
-  const std::string path = output_path(args, "view", view_usage, "FILE.html", err);
+  const std::string path = output_path(args, "view", "FILE.html", err);
   if (path.empty()) return run::exit_usage;
   const bool with_documents = args.options.count("--line") || args.options.count("--train");
   if (with_documents && !(args.options.count("--line") && args.options.count("--train"))) {
-    err << "scenario-tool view: --line and --train go together\n" << view_usage;
-    return run::exit_usage;
+    return usage_error(err, "view", "--line and --train go together");
   }
   model::package p;
   status = load(d, args, err, &p, model::plan_reading::trace);

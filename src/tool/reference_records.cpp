@@ -1,6 +1,7 @@
 // The format reference's records, read from the compiler's table of records.
 
 #include "compiler/record_table.h"
+#include "compiler/record_words.h"
 #include "tool/format_reference.h"
 
 namespace tool {
@@ -35,13 +36,34 @@ std::vector<reference_code> codes_of(std::span<const compiler::value_code> codes
   return out;
 }
 
+// The order in which the documents write the records: the general header's
+// records as the line description's header lists them, then section by
+// section as the built-in documents order their sections. (The record
+// table keeps the order in which the readers try the keyword tests, which
+// is another matter.)
+using rk = compiler::record_kind;
+constexpr rk documents_order[] = {
+    rk::route_length,   rk::range_one,      rk::range_two,        rk::range_three,
+    rk::background_one, rk::background_two, rk::background_three, rk::signal_repetition,
+    rk::curve,          rk::gradient,       rk::mountain,         rk::speed_board,
+    rk::text_board,     rk::car_count,      rk::braked_mass,      rk::sand,
+    rk::clock,          rk::adhesion,       rk::speed_limit,      rk::station,
+    rk::restriction,    rk::abbattimento,   rk::signal,
+};
+static_assert(std::size(documents_order) == std::size(compiler::record_table_data::records),
+              "the reference lists every record once");
+
 }  // namespace
 
 std::vector<reference_record> reference_records() {
   std::vector<reference_record> out;
-  for (const compiler::record_description& d : compiler::all_records()) {
+  for (const rk kind : documents_order) {
+    const compiler::record_description& d = compiler::record_of(kind);
     reference_record r;
+    r.kind = kind;
     r.keyword = std::string(d.keyword);
+    for (const std::string_view w : compiler::english_words_of(kind))
+      r.english_words.push_back(std::string(w));
     r.matching = matching_words(d.test);
     r.document = std::string(compiler::document_name_of(d.place));
     r.section = d.place == compiler::record_place::line_header ? "[generale], in the general header"
