@@ -1,7 +1,6 @@
 #include "lsp/transport.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -292,12 +291,6 @@ bool standard_input_waiting() {
 #else
   pollfd p{0, POLLIN, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
-#endif
-}
-
-void ignore_broken_pipes() {
-#ifdef SIGPIPE
-  std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 

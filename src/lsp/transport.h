@@ -84,8 +84,5 @@ int run_message_loop(std::istream& in, std::ostream& out, const message_handler&
 
 // Whether standard input has bytes that can be read without waiting.
 bool standard_input_waiting();
-// Makes a write to a closed pipe fail with an error instead of ending the
-// process.
-void ignore_broken_pipes();
 
 }  // namespace lsp

@@ -1,8 +1,6 @@
 // scenario-tool: compiles any scenario's documents, writes the built-in ones,
 // and reads and draws a package.
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -13,6 +11,7 @@
 #include "lsp/server.h"
 #include "lsp/transport.h"
 #include "run/exit_status.h"
+#include "run/standard_streams.h"
 #include "runtime/desktop.h"
 #include "runtime/disk.h"
 #include "runtime/nearest_word.h"
@@ -62,8 +61,7 @@ int lsp_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std:
   }
   std::ios::sync_with_stdio(false);
   // An editor that quits closes the pipe: writing to it is then an error
-  // that ends the session, not a signal that kills the process.
-  lsp::ignore_broken_pipes();
+  // that ends the session (prepare_standard_streams saw to that).
   return lsp::serve_lsp(std::cin, out, d, lsp::standard_input_waiting, &err);
 }
 
@@ -140,13 +138,6 @@ int main(int argc, char** argv) {
   std::vector<char*> pointers = {argc > 0 ? argv[0] : const_cast<char*>("scenario-tool")};
   for (std::string& arg : args) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
-  const int status = run_command(static_cast<int>(args.size() + 1), pointers.data());
-  // Whatever went to standard output must have arrived: a full disk or a
-  // closed pipe behind it is a failure, never a clean exit.
-  std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::cerr << "scenario-tool: cannot write standard output: " << std::strerror(errno) << "\n";
-    return run::exit_io_failure;
-  }
-  return status;
+  return run::checked_exit("scenario-tool",
+                           run_command(static_cast<int>(args.size() + 1), pointers.data()));
 }

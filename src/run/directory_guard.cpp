@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "runtime/printable_text.h"
 #include "runtime/replace_files.h"
 
 namespace run {
@@ -14,7 +15,8 @@ std::unique_ptr<runtime::directory_lock> take_directory(runtime::disk& d,
   std::string reason;
   std::unique_ptr<runtime::directory_lock> lock = d.lock_directory(directory, &reason);
   if (!lock) {
-    err << program << ": cannot lock " << directory << ": " << reason << std::endl;
+    err << program << ": cannot lock " << runtime::printable(directory) << ": " << reason
+        << std::endl;
     return nullptr;
   }
   runtime::io_failure failure;

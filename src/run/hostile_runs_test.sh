@@ -27,6 +27,70 @@ for args in "inspect $work/full" "inspect $work/full --json" "--help"; do
   grep -q "cannot write standard output" "$work/err" || fail "$args: $(cat "$work/err")"
 done
 
+# A reader that goes away is a failed write like any other: status 5, never
+# a signal, and one line on standard error where that one is still open.
+# Descriptor 4 is a pipe whose only reader has already ended: it opens the
+# fifo and exits, and the wait for it is the sign that no reader is left.
+with_closed_reader() {
+  local streams=$1
+  shift
+  rm -f "$work/gone"
+  mkfifo "$work/gone"
+  (: <"$work/gone") &
+  exec 4>"$work/gone"
+  wait $!
+  case $streams in
+    out) "$@" >&4 2>"$work/err" ;;
+    err) "$@" 2>&4 >/dev/null ;;
+    both) "$@" >&4 2>&4 ;;
+  esac
+  local status=$?
+  exec 4>&-
+  return $status
+}
+printf 'junk\nmore junk\n' >"$work/full/junk_linea.txt"
+full_train="$work/full/Borvasco_Lestrano_40817-.txt"
+full_compile=("$tool" compile --line "$work/full/Borvasco_Lestrano_linea.txt" --train "$full_train"
+  --out "$work/full")
+# Each case: which stream goes to the closed pipe (out, err or both: then
+# no line can be written at all), and the command.
+closed_cases=(
+  "out|$work/full/scenario-gen"
+  "out|$tool inspect $work/full"
+  "out|$tool inspect $work/full --json"
+  "out|$tool check --line $work/full/junk_linea.txt --train $full_train"
+  "out|$tool --help"
+  "out|${full_compile[*]}"
+  "err|$tool check --line $work/full/junk_linea.txt --train $full_train"
+  "both|${full_compile[*]}"
+  "both|$tool compile --line $work/full/junk_linea.txt --train $full_train --out $work/full"
+)
+for case in "${closed_cases[@]}"; do
+  streams=${case%%|*}
+  read -r -a command <<<"${case#*|}"
+  with_closed_reader "$streams" "${command[@]}"
+  status=$?
+  [ $status -eq 5 ] || fail "${command[*]} ($streams to a closed pipe) exits $status"
+  if [ "$streams" = out ]; then
+    [ "$(grep -c "cannot write standard output: Broken pipe" "$work/err")" -eq 1 ] || fail "${command[*]} to a closed pipe says: $(cat "$work/err")"
+  fi
+done
+
+# A device, a pipe or a directory named as render's output is refused before
+# anything (a lock, a temporary drawing) is written beside it.
+mkdir "$work/specials" "$work/specials/dir.svg"
+mkfifo "$work/specials/pipe.svg"
+for target in /dev/full "$work/specials/pipe.svg" "$work/specials/dir.svg"; do
+  timeout 20 "$tool" render "$work/full" -o "$target" >/dev/null 2>"$work/err"
+  status=$?
+  [ $status -eq 5 ] || fail "render -o $target exits $status"
+  grep -q "cannot write $target: not a regular file" "$work/err" ||
+    fail "render -o $target says: $(cat "$work/err")"
+done
+left=$(cd "$work/specials" && ls -A)
+[ "$left" = "$(printf 'dir.svg\npipe.svg')" ] || fail "render beside special files left: $left"
+[ -z "$(ls -A "$work/specials/dir.svg")" ] || fail "render wrote into the directory it was named"
+
 # Two generators at once in one directory: each ends cleanly or says the
 # directory is busy, and the package left is whole.
 mkdir "$work/pair"

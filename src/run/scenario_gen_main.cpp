@@ -9,6 +9,7 @@
 
 #include "run/exit_status.h"
 #include "run/generator.h"
+#include "run/standard_streams.h"
 #include "runtime/desktop.h"
 #include "runtime/disk.h"
 
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
                  "executable)\n";
     return run::exit_usage;
   }
-  if (!runtime::watched_by_a_person()) return run::generate_beside_executable(std::cerr);
+  if (!runtime::watched_by_a_person())
+    return run::checked_exit(run::title, run::generate_beside_executable(std::cerr));
 
   // The lines go to the console as well, once the run is over.
   std::ostringstream errors;
@@ -51,5 +53,5 @@ int main(int argc, char** argv) {
   std::cerr << errors.str() << std::flush;
   const std::string shown = run::message_box_text(status, errors.str());
   if (!shown.empty()) runtime::show_message_box(run::title, shown);
-  return status;
+  return run::checked_exit(run::title, status);
 }

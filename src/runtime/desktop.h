@@ -11,7 +11,9 @@
 
 namespace runtime {
 
-// Sets up the standard streams before anything is read or written. On
+// Sets up the standard streams before anything is read or written. A write
+// to a pipe whose reader has gone fails like any other write, on every
+// system, rather than ending the process (POSIX sends a signal for it). On
 // Windows they then carry bytes unchanged (no CR LF translation, no end of
 // file at Ctrl-Z), a console shows the UTF-8 the programs write (its code
 // page is set for the run and put back at the end), and a program built as

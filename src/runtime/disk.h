@@ -113,6 +113,14 @@ struct disk {
     *err = "this disk cannot lock a directory";
     return nullptr;
   }
+
+  // True when another run holds directory `dir` (see lock_directory) at this
+  // moment: what it left there is then still being written, not left by a
+  // run that was killed. Never creates, waits or holds anything.
+  virtual bool directory_held(const std::string& dir) {
+    (void)dir;
+    return false;
+  }
 };
 
 // The name of the lock file lock_directory keeps in the directory while it

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -292,6 +293,17 @@ struct posix_disk : disk {
     return true;
   }
 
+  bool directory_held(const std::string& dir) override {
+    // Opened without creating it: no lock file, no holder. A shared lock
+    // that cannot be had at once means a run holds the exclusive one.
+    const std::string path = dir + path_separator + lock_file_name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+  }
+
   std::unique_ptr<directory_lock> lock_directory(const std::string& dir, std::string* err,
                                                  int wait_ms = lock_wait_ms) override {
     const std::string path = dir + path_separator + lock_file_name;
@@ -382,7 +394,12 @@ std::string application_path() {
   return path.substr(0, slash);
 }
 
-void prepare_standard_streams() {}
+void prepare_standard_streams() {
+  // A reader that goes away (`| head`, an editor that quits) makes a write
+  // fail with "Broken pipe", which the programs report as any other failed
+  // write (status 5), instead of a signal that ends them with no word.
+  ::signal(SIGPIPE, SIG_IGN);
+}
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -165,17 +165,25 @@ TEST_F(real_directory, AKilledReplacementIsFoundAndFinished) {
 
 TEST_F(real_directory, OneRunAtATimeHoldsTheDirectory) {
   std::string err;
+  EXPECT_FALSE(d.directory_held(dir));
+  EXPECT_TRUE(names().empty()) << "asking whether it is held creates nothing";
   auto first = d.lock_directory(dir, &err);
   ASSERT_NE(first, nullptr) << err;
   EXPECT_EQ(names(), std::vector<std::string>{".scenario.lock"});
+  EXPECT_TRUE(d.directory_held(dir));
   // A second open of the lock file conflicts as another process would.
   EXPECT_EQ(d.lock_directory(dir, &err, 0), nullptr);
   EXPECT_EQ(err, "the directory is in use by another run");
   first.reset();
   EXPECT_TRUE(names().empty()) << "the lock file is removed with the lock";
+  EXPECT_FALSE(d.directory_held(dir));
   auto again = d.lock_directory(dir, &err, 0);
   EXPECT_NE(again, nullptr) << err;
   again.reset();
+  // A lock file a killed run left, that nobody holds.
+  put(".scenario.lock", "");
+  EXPECT_FALSE(d.directory_held(dir));
+  fs::remove(at(".scenario.lock"));
 
   // A link or a pipe at the lock file's name is refused and named.
   put("target", "precious");

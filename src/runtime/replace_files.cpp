@@ -326,7 +326,7 @@ std::string make_run_tag() {
 }  // namespace
 
 std::string describe(const io_failure& failure) {
-  return "cannot " + failure.action + " " + failure.path + ": " + failure.reason;
+  return "cannot " + failure.action + " " + printable(failure.path) + ": " + failure.reason;
 }
 
 const std::string& run_tag() {
@@ -461,8 +461,17 @@ bool find_interrupted_replacement(disk& d, const std::string& directory,
     }
     if (names.empty()) return false;
   }
-  *message = "the replacement of " + (names.empty() ? std::string("the files") : names) + " in " +
-             directory + " was interrupted (" + path + " is left" +
+  const std::string what = names.empty() ? std::string("the files") : names;
+  if (d.directory_held(directory.empty() ? "." : directory)) {
+    // The run that writes them is at it now: nothing was interrupted.
+    *message = "another run is replacing " + what + " in " + printable(directory) + " right now (" +
+               printable(path) + " is there until it is done)" +
+               (failure.reason.empty() ? "" : ", and " + failure.reason) +
+               ": run this command again once that run has ended";
+    return true;
+  }
+  *message = "the replacement of " + what + " in " + printable(directory) + " was interrupted (" +
+             printable(path) + " is left" +
              (failure.reason.empty() ? "" : ", and " + failure.reason) +
              "): they may mix old and new content until the program that wrote them runs there "
              "again and finishes the replacement";

@@ -506,6 +506,27 @@ struct windows_disk : disk {
     return true;
   }
 
+  bool directory_held(const std::string& dir) override {
+    // Opened without creating it: no lock file (or one whose deletion is
+    // pending), no holder. A shared lock that cannot be had at once means a
+    // run holds the exclusive one.
+    std::wstring name;
+    std::string ignored;
+    if (!system_path(dir + path_separator + lock_file_name, &name, &ignored)) return false;
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    OVERLAPPED whole{};
+    bool held = false;
+    if (LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+      UnlockFileEx(h, 0, 1, 0, &whole);
+    else
+      held = GetLastError() == ERROR_LOCK_VIOLATION;
+    CloseHandle(h);
+    return held;
+  }
+
   std::unique_ptr<directory_lock> lock_directory(const std::string& dir, std::string* err,
                                                  int wait_ms = lock_wait_ms) override {
     const std::string path = dir + path_separator + lock_file_name;

@@ -96,6 +96,8 @@ struct memory_disk : runtime::disk {
   std::unique_ptr<runtime::directory_lock> lock_directory(
       const std::string& dir, std::string* err, int wait_ms = runtime::lock_wait_ms) override;
 
+  bool directory_held(const std::string& dir) override { return locked(dir); }
+
   size_t open_files() const { return open.size(); }
   bool locked(const std::string& dir) const { return held.count(dir) > 0; }
   // True when anything at all has the name `path`.

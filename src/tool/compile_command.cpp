@@ -19,6 +19,7 @@
 #include "run/exit_status.h"
 #include "run/generator.h"
 #include "run/package_step.h"
+#include "runtime/printable_text.h"
 #include "runtime/replace_files.h"
 #include "tool/arguments.h"
 #include "tool/author_documents.h"
@@ -106,7 +107,7 @@ model::scenario_identity package_identity(const arguments& args, const run::docu
     id.line_name = *parts.line_name;
   else {
     id.line_name = std::string(run::built_in_line_name);
-    err << "scenario-tool compile: note: " << names.line_description
+    err << "scenario-tool compile: note: " << runtime::printable(names.line_description)
         << " is not named NAME_linea.txt; the package takes the line name " << id.line_name
         << " (give --line-name to choose one)\n";
   }
@@ -116,12 +117,12 @@ model::scenario_identity package_identity(const arguments& args, const run::docu
     id.train_number = *parts.train_number;
     if (parts.train_name_without_dash)
       err << "scenario-tool compile: note: the train number " << id.train_number
-          << " is taken from the name " << names.train_document
+          << " is taken from the name " << runtime::printable(names.train_document)
           << " (NAME_NUMBER.txt; the usual name is NAME_NUMBER-.txt; give --train-number to "
              "choose another)\n";
   } else {
     id.train_number = std::string(run::built_in_train_number);
-    err << "scenario-tool compile: note: " << names.train_document
+    err << "scenario-tool compile: note: " << runtime::printable(names.train_document)
         << " is not named NAME_NUMBER-.txt; the package takes the train number " << id.train_number
         << " (give --train-number to choose one)\n";
   }
@@ -296,7 +297,9 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
     if (written_ahead) runtime::discard_temporaries(d, paths);
     package.lock.reset();
     err << "scenario-tool compile: " << count_of_findings(found) << "; no package written"
-        << (package_exists(d, id, directory) ? " (the one in " + directory + " is unchanged)" : "")
+        << (package_exists(d, id, directory)
+                ? " (the one in " + runtime::printable(directory) + " is unchanged)"
+                : "")
         << "\n";
     return compiled.fault && !compiled.compiled.has_grid() ? run::exit_no_package
                                                            : run::exit_compile_fault;
@@ -338,9 +341,11 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
     case run::package_outcome::written:
       break;
   }
-  out << "wrote " << model::path_in(directory, model::plan_file_name(id)) << ", "
-      << model::path_in(directory, model::table_file_name(id)) << " and "
-      << model::path_in(directory, model::grid_file_name(id)) << "\n"
+  // Paths as every message shows them: a newline or a byte that is not
+  // UTF-8 in a name is escaped, never written raw.
+  out << "wrote " << runtime::printable(model::path_in(directory, model::plan_file_name(id)))
+      << ", " << runtime::printable(model::path_in(directory, model::table_file_name(id)))
+      << " and " << runtime::printable(model::path_in(directory, model::grid_file_name(id))) << "\n"
       << kept_line(compiled.kept) << "\n";
   return errors > 0 ? run::exit_compile_fault : run::exit_clean;
 }

@@ -73,6 +73,21 @@ TEST(CompileCommand, NamesThePackageAfterTheDocumentsAndMakesItsDirectory) {
   EXPECT_TRUE(has(inspect.out, "Valmora, train 2101")) << inspect.out;
 }
 
+TEST(CompileCommand, TheWrittenPathsAreEscapedAsInEveryMessage) {
+  // A newline or a byte that is not UTF-8 in the directory's name would
+  // otherwise cut the line or reach the terminal raw.
+  test_support::memory_disk d = author_disk(two_signals);
+  std::vector<std::string> args = compile_args;
+  args.back() = "/w/a\nb\xff";
+  const command_run r = run_tool(compile_command, d, args);
+  ASSERT_EQ(r.status, run::exit_clean) << r.err;
+  EXPECT_TRUE(d.files.count("/w/a\nb\xff/Valmora_2101.sim"));
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+            "wrote " + model::path_in("/w/a\\x0ab\\xff", "Valmora_linea.dat") + ", " +
+                model::path_in("/w/a\\x0ab\\xff", "Valmora_2101.sim") + " and " +
+                model::path_in("/w/a\\x0ab\\xff", "Valmora_2101.dat") + "\n");
+}
+
 TEST(CompileCommand, OnAnErrorWritesNothingAndLeavesThePackageAsItWas) {
   test_support::memory_disk d = author_disk(two_signals);
   ASSERT_EQ(run_tool(compile_command, d, compile_args).status, run::exit_clean);

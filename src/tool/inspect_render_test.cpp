@@ -698,6 +698,24 @@ TEST(PackageCommands, AnInterruptedReplacementIsNotDecoded) {
   }
 }
 
+TEST(PackageCommands, AReaderRacingAReplacementIsToldItIsInProgress) {
+  // The journal of a run that still holds the directory: the files are
+  // being replaced now, not left half done by a killed run.
+  built_in b;
+  b.disk.files[runtime::journal_path(test_support::test_directory)] = "garbage";
+  std::string ignored;
+  const auto writer = b.disk.lock_directory(test_support::test_directory, &ignored);
+  ASSERT_TRUE(writer);
+  command_run r;
+  r.run(b.disk, {"inspect", test_support::test_directory});
+  EXPECT_EQ(r.status, 5);
+  EXPECT_NE(r.err.str().find("another run is replacing"), std::string::npos) << r.err.str();
+  EXPECT_NE(r.err.str().find("run this command again once that run has ended"), std::string::npos)
+      << r.err.str();
+  EXPECT_EQ(r.err.str().find("interrupted"), std::string::npos) << r.err.str();
+  EXPECT_EQ(r.out.str(), "");
+}
+
 }  // namespace
 
 }  // namespace tool

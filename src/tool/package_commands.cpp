@@ -11,6 +11,7 @@
 #include "run/exit_status.h"
 #include "run/generator.h"
 #include "runtime/output_file.h"
+#include "runtime/printable_text.h"
 #include "runtime/replace_files.h"
 #include "runtime/windows1252.h"
 #include "tool/arguments.h"
@@ -121,7 +122,7 @@ int find_package(runtime::disk& d, const arguments& args, std::ostream& err,
   std::vector<std::string> names;
   std::string reason;
   if (!d.list_directory(directory, &names, &reason)) {
-    err << "scenario-tool: " << directory << ": " << reason << "\n";
+    err << "scenario-tool: " << runtime::printable(directory) << ": " << reason << "\n";
     return run::exit_io_failure;
   }
   std::vector<model::scenario_identity> found;
@@ -134,14 +135,15 @@ int find_package(runtime::disk& d, const arguments& args, std::ostream& err,
     return -1;
   }
   if (found.empty()) {
-    err << "scenario-tool: " << directory << " holds no scenario package"
+    err << "scenario-tool: " << runtime::printable(directory) << " holds no scenario package"
         << (named_line || named_train ? " of that line and train" : "")
         << " (no NAME_NUMBER.sim beside a NAME_linea.dat); compile one with 'scenario-tool "
            "compile --out "
         << directory << "'\n";
     return run::exit_io_failure;
   }
-  err << "scenario-tool: " << directory << " holds " << found.size() << " packages (";
+  err << "scenario-tool: " << runtime::printable(directory) << " holds " << found.size()
+      << " packages (";
   for (size_t i = 0; i < found.size(); ++i)
     err << (i ? ", " : "") << found[i].line_name << " " << found[i].train_number;
   err << "); name one with --line-name and --train-number\n";
@@ -209,6 +211,18 @@ int write_replacing(runtime::disk& d, const std::string& path, const std::string
   if (path == "-") {
     out << text;
     return run::exit_clean;
+  }
+  // A device, a pipe or a directory at the name is refused before anything
+  // is written beside it (the lock and the temporary file would otherwise
+  // land in a directory such as /dev). A link to a regular file is replaced
+  // itself, as every file the tool writes is.
+  const runtime::disk::entry at = d.stat(path);
+  if (at == runtime::disk::entry::directory || at == runtime::disk::entry::other) {
+    err << "scenario-tool: "
+        << runtime::describe(runtime::io_failure{
+               path, "not a regular file; name a file to write, or - for standard output", "write"})
+        << "\n";
+    return run::exit_io_failure;
   }
   const std::unique_ptr<runtime::directory_lock> lock =
       run::take_directory(d, run::directory_of(path), {path}, "scenario-tool", err);
