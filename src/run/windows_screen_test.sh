@@ -12,8 +12,14 @@ command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 screen=""
+# The Wine session this test started ends before its screen does, so that
+# no program of it outlives the display it draws on.
+end_wine_session() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+}
 cleanup() {
-  [ -n "$screen" ] && kill "$screen" 2>/dev/null
+  [ -n "$screen" ] && end_wine_session && kill "$screen" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,6 +39,11 @@ screen=$!
 wait_for_sign "Xvfb's display number (in $work/display)" "$screen" grep -qx '[0-9]\+' "$work/display" ||
   { echo "FAIL: no virtual screen"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+# Wine draws on the display its session's desktop took when the session
+# began: the session the other tests share began with no display (or
+# another one), and its windows would never reach this screen. This test
+# runs alone, so it ends that session and its programs start one here.
+end_wine_session
 frame_buffer=$work/fb/Xvfb_screen0
 
 # The screen as it was before something was asked to show: a photograph
