@@ -172,15 +172,15 @@ status=$?
 # Double-clicked inside the zip: Explorer copies the program into a folder
 # of the temporary folder named after the zip and runs it there, then deletes
 # that folder. A box says to extract first; nothing is written; status 2.
-temp=$("$wine" cmd /c echo %TEMP% </dev/null 2>/dev/null | tr -d '\r')
-temp=$("$wine" winepath -u "$temp" 2>/dev/null | tr -d '\r')
-# (Through the prefix's drive links to the folder itself.)
-temp=$(cd "$temp" && pwd -P) || fail "no temporary folder for Wine ('$temp')"
+windows_temp=$("$wine" cmd /c echo %TEMP% </dev/null 2>/dev/null | tr -d '\r')
+temp=$("$wine" winepath -u "$windows_temp" 2>/dev/null | tr -d '\r')
+# The program's path as Explorer spells it, from the temporary folder's name.
 zipped="$temp/Temp1_scenario-1.0.0-win64.zip/scenario-1.0.0-win64"
-mkdir -p "$zipped"
+mkdir -p "$zipped" || fail "no temporary folder for Wine ('$temp')"
 cp "$gen" "$zipped/scenario-gen.exe"
 remember_screen
-start_generator explorer "$zipped/scenario-gen.exe" &
+"$wine" "$helper" explorer \
+  "$windows_temp\\Temp1_scenario-1.0.0-win64.zip\\scenario-1.0.0-win64\\scenario-gen.exe" &
 generator=$!
 text=$("$wine" "$helper" box scenario-gen "$sign_limit_seconds") || fail "no box inside the zip"
 case "$text" in

@@ -713,7 +713,12 @@ std::string temporary_directory() {
   wchar_t buffer[MAX_PATH + 1];
   const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
   if (n == 0 || n > MAX_PATH) return std::string();
-  return narrow(std::wstring_view(buffer, n));
+  // Spelled out in long names (TEMP often holds short ones, "JOHNSM~1"), as
+  // the path of a program Explorer starts from there is.
+  wchar_t long_form[MAX_PATH + 1];
+  const DWORD m = GetLongPathNameW(buffer, long_form, MAX_PATH + 1);
+  if (m == 0 || m > MAX_PATH) return narrow(std::wstring_view(buffer, n));
+  return narrow(std::wstring_view(long_form, m));
 }
 
 waiting_window::waiting_window(std::string_view title, std::string_view text) {
