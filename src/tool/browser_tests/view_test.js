@@ -186,7 +186,7 @@ async function layoutProblems(page) {
     const signal = await page.evaluate(() => {
       const data = JSON.parse(document.getElementById("data").textContent);
       const [a, b] = window.scenarioView.shown();
-      const s = data.objects.find(o => o.kind === "signal" && o.metre > a && o.metre < b);
+      const s = data.objects.find(o => data.kinds[o.kind].name === "signal" && o.metre > a && o.metre < b);
       return s ? s.cell : null;
     });
     check(signal !== null, "a signal lies in the stretch shown");
@@ -211,7 +211,7 @@ async function layoutProblems(page) {
     for (const [kind, own] of marked) {
       const cell = await page.evaluate(kind => {
         const data = JSON.parse(document.getElementById("data").textContent);
-        const o = data.objects.find(o => o.kind === kind && o.mark && o.mark_origin);
+        const o = data.objects.find(o => data.kinds[o.kind].name === kind && o.mark && o.mark_origin);
         if (!o) return null;
         window.scenarioView.show(o.metre - 400, o.metre + 400);
         return o.cell;
