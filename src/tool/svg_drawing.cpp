@@ -952,12 +952,12 @@ void draw_legend(drawing& d) {
 
 }  // namespace
 
-std::string draw_package(const model::package& p) {
+std::string draw_package(const model::package& p, const route::route_model* documents) {
   drawing d{p,
             {},
             p.table[model::entry_route].l8,
             model::kilometric_ranges(p.table),
-            lay_out_route(p, nullptr),
+            lay_out_route(p, documents),
             {},
             route::model_of_package(p),
             "",

@@ -196,21 +196,32 @@ function ask() {
 }
 // Resolves once the stretch asked for is drawn whole.
 const settled = () => new Promise(r => { settledWaiters.push(r); settle(); });
+// The narrowest stretch shown, in metres.
+const narrowest = 100;
 function show(from, to) {
-  const width = Math.min(Math.max(to - from, 200), M);
+  const width = Math.min(Math.max(to - from, narrowest), M);
   from = Math.max(0, Math.min(from, M - width));
+  if (from === a && from + width === b) return;  // nothing moves: nothing is drawn again
   a = from; b = from + width;
+  tip.hidden = true;  // details of what was under the pointer no longer apply
   ask();
 }
+// Zooms by `factor` around route metre `at` (the middle when not given),
+// which stays where it is; at the narrowest or the widest, nothing moves.
 const zoom = (factor, at) => {
   const m = at === undefined ? (a + b) / 2 : at;
-  show(m - (m - a) * factor, m + (b - m) * factor);
+  const width = Math.min(Math.max((b - a) * factor, narrowest), M), k = width / (b - a);
+  show(m - (m - a) * k, m - (m - a) * k + width);
 };
+// A wheel's zoom factor, in proportion to how far it turned: a notch of a
+// mouse wheel (100 pixels) zooms by a quarter, a trackpad's small steps a little.
+const wheelFactor = ev => Math.pow(2, Math.max(-5, Math.min(5,
+  ev.deltaY * (ev.deltaMode === 1 ? 33 : ev.deltaMode === 2 ? 800 : 1) / 310)));
 const pan = f => show(a + (b - a) * f, b + (b - a) * f);
 const fit = () => show(0, M);
 function fromHash() {
   const h = location.hash.match(/from=(-?[\d.]+)&to=(-?[\d.]+)/);
-  if (h && +h[2] > +h[1]) { a = Math.max(0, +h[1]); b = Math.min(M, +h[2]); show(a, b); return true; }
+  if (h && +h[2] > +h[1]) { show(Math.max(0, +h[1]), Math.min(M, +h[2])); return true; }
   return false;
 }
 
@@ -343,9 +354,15 @@ const endPointer = ev => {
   if (ev.type === "pointerup" && wasDrag && !wasDrag.moved && pointers.size === 0) {
     const [px, py] = local(trackSvg, ev), it = itemAt(px, py);
     if (it) { selected = it.index; drawOverlay(); showTip(details(it), ev.clientX, ev.clientY); }
+    else tip.hidden = true;  // a tap elsewhere closes the details
   }
 };
 trackSvg.addEventListener("pointerup", endPointer);
+// A double click or a double tap zooms in on its place.
+trackSvg.addEventListener("dblclick", ev => {
+  const [px] = local(trackSvg, ev);
+  if (px >= T.AL && px <= T.AR) zoom(0.5, metreAt(px));
+});
 trackSvg.addEventListener("pointercancel", endPointer);
 trackSvg.addEventListener("pointerleave", ev => {
   if (ev.pointerType !== "mouse" || pointers.size) return;
@@ -356,7 +373,7 @@ trackSvg.addEventListener("wheel", ev => {
   if (px < T.AL - 8 || px > T.AR + 8 || py > T.aY + 40) return;
   ev.preventDefault();
   if (ev.shiftKey || Math.abs(ev.deltaX) > Math.abs(ev.deltaY)) pan((ev.deltaX || ev.deltaY) > 0 ? 0.1 : -0.1);
-  else zoom(ev.deltaY > 0 ? 1.25 : 0.8, metreAt(px));
+  else zoom(wheelFactor(ev), metreAt(px));
 }, { passive: false });
 
 // The plan: the pointer's nearest point of the trace is the cursor; the
@@ -389,7 +406,7 @@ planSvg.addEventListener("wheel", ev => {
   const m = planMetre(ev);
   if (m === null) return;
   ev.preventDefault();
-  zoom(ev.deltaY > 0 ? 1.25 : 0.8, Math.max(a, Math.min(b, m)));
+  zoom(wheelFactor(ev), Math.max(a, Math.min(b, m)));
 }, { passive: false });
 
 // The overview: a press or a drag puts the stretch shown there.
@@ -409,11 +426,11 @@ overviewSvg.addEventListener("pointercancel", () => { overviewDrag = false; });
 function choose(i) {
   if (i < 0 || i >= items.length) return;
   selected = i;
-  const m = items[i].metre;
+  const m = items[i].metre, open = !tip.hidden;
   if (m < a || m > b) show(m - (b - a) / 2, m + (b - a) / 2);
   else drawOverlay();
   trackSvg.setAttribute("aria-label", itemLabel(items[i]));
-  if (!tip.hidden) tipFor(items[i]);
+  if (open) tipFor(items[i]);
 }
 const itemLabel = it => it.s ? "station " + it.s.name + ", km " + it.s.km : kinds[it.o.kind].name + ", km " + it.o.km;
 function tipFor(it) {

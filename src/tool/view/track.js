@@ -521,6 +521,15 @@ function trackMarkup(r) {
     }
     groups.push(itemGroup(it, px, label));
   }
+  // The zones of stations that stand outside the stretch while their zones
+  // reach into it.
+  for (const st of stations) {
+    if (st.metre >= a - margin && st.metre < b + margin) continue;
+    if (st.zone[1] < a || st.zone[0] > b) continue;
+    const z0 = Math.max(x(st.zone[0]), T.AL - 10), z1 = Math.min(x(st.zone[1]), T.AR + 10);
+    groups.push(tag("rect", { x: z0, y: T.band, width: Math.max(z1 - z0, 2), height: 10, class: "zone",
+      "data-zone-of": st.entry }));
+  }
   // Zones under the stations' lines, markers under the boards' glyphs.
   const order = ["zone", "stn-line"];
   for (const c of order.concat(Object.keys(joined).filter(c => !order.includes(c))))
