@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows programs under Wine, as a user runs them: exit statuses, a
-# folder named in Italian and in Russian, a package file another program
-# holds open (waited for, then reported, the old package intact), a
+# The Windows programs under Wine, as a user runs them: exit statuses, the
+# generator started by `start` from a console, a folder named in Italian and
+# in Russian, a package file another program holds open (waited for, then reported, the old package intact), a
 # directory another run holds, names Windows reserves and paths too long
 # refused by name, located messages with Windows paths in UTF-8, and the
 # programs' icon, version information and manifest.
@@ -26,6 +26,21 @@ status=$?
 [ $status -eq 2 ] || fail "an argument: status $status"
 case "$err" in usage:*) ;; *) fail "an argument: $err" ;; esac
 [ "$(ls "$work/usage")" = "scenario-gen.exe" ] || fail "an argument: files written"
+
+# Started by `start` from a console (a terminal of its own here, as `cmd`
+# has one): the window program gets no standard handles, writes its lines
+# to that console and its package beside itself, and ends 0.
+if command -v script >/dev/null; then
+  mkdir -p "$work/start"
+  cp "$gen" "$work/start/scenario-gen.exe"
+  out=$(script -qec "'$wine' start /wait /unix '$work/start/scenario-gen.exe'; echo status=\$?" \
+    /dev/null </dev/null 2>&1 | tr -d '\r')
+  case "$out" in
+    *Attendere*status=0*) ;;
+    *) fail "started by start from a console: '$out'" ;;
+  esac
+  [ -s "$work/start/Borvasco_Lestrano_40817.sim" ] || fail "started by start: no package"
+fi
 
 # A clean run in a folder whose names need more than one code page.
 folder="$work/Società/Заметки"
