@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows programs under Wine, as a user runs them: exit statuses, the
 # generator started by `start` from a console, a folder named in Italian and
-# in Russian, a package file another program holds open (waited for, then reported, the old package intact), a
-# directory another run holds, names Windows reserves and paths too long
-# refused by name, located messages with Windows paths in UTF-8, and the
+# in Russian, a package file another program holds open (waited for, then
+# reported, the old package intact), a directory another run holds, names
+# Windows reserves and paths too long refused by name, located messages with Windows paths in UTF-8, and the
 # programs' icon, version information and manifest.
 # usage: windows_runs_test.sh GEN.exe TOOL.exe HELPER.exe
 set -u
