@@ -3,8 +3,9 @@
 # generator started by `start` from a console, a folder named in Italian and
 # in Russian, a package file another program holds open (waited for, then
 # reported, the old package intact), a directory another run holds, names
-# Windows reserves and paths too long refused by name, located messages with Windows paths in UTF-8, and the
-# programs' icon, version information and manifest.
+# Windows reserves and paths too long refused by name, located messages with
+# Windows paths in UTF-8, and the programs' icon, version information and
+# manifest.
 # usage: windows_runs_test.sh GEN.exe TOOL.exe HELPER.exe
 set -u
 gen=$1 tool=$2 helper=$3
