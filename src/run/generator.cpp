@@ -73,13 +73,9 @@ std::string message_box_text(int status, std::string_view errors) {
   if (status != exit_reserved_slot && status != exit_io_failure) return std::string();
   while (!errors.empty() && errors.back() == '\n') errors.remove_suffix(1);
   std::string_view line = errors.substr(errors.rfind('\n') + 1);
-  // The line of a taken slot is the simulator's own; a person reads it in
-  // the boxes' language.
-  if (status == exit_reserved_slot && line.starts_with(reserved_slot_message)) {
-    line.remove_prefix(reserved_slot_message.size());
-    return "error " + std::string(line) +
-           ": a reserved slot of the package is already in use; no package file was written";
-  }
+  // A taken slot's line is the simulator's own message (" Errore n. 1250"),
+  // shown as it stands.
+  if (status == exit_reserved_slot) return std::string(line);
   const std::string prefix = std::string(program_name) + ": ";
   if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
   return std::string(line);

@@ -31,10 +31,11 @@ int run_generator(runtime::disk& d, const std::string& directory, std::ostream& 
                   std::ostream& err);
 
 // What a person watching the run is shown once it ended with `status` after
-// writing `errors`: the message box's text, in English like every box (for
-// a taken slot's " Errore n. 1250" or " Errore n. 1251", its number and what
-// it means; for a failed file operation, the line naming the file and the
-// reason without the program's name), or empty when the run shows no box.
+// writing `errors`: the message box's text (a taken slot's " Errore n. 1250"
+// or " Errore n. 1251" as it stands, the simulator's own message; for a
+// failed file operation, the line naming the file and the reason without the
+// program's name, in English like the boxes of this program's own), or empty
+// when the run shows no box.
 std::string message_box_text(int status, std::string_view errors);
 
 // True when the program's folder `directory` is one Explorer made to run it

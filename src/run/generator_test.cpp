@@ -368,10 +368,8 @@ TEST(Generator, APersonIsShownTheTakenSlotOrTheFileThatFailedInABox) {
     int status;
     std::string errors, shown;
   } cases[] = {
-      {exit_reserved_slot, " Errore n. 1250\n",
-       "error 1250: a reserved slot of the package is already in use; no package file was written"},
-      {exit_reserved_slot, " Errore n. 1251\n",
-       "error 1251: a reserved slot of the package is already in use; no package file was written"},
+      {exit_reserved_slot, " Errore n. 1250\n", " Errore n. 1250"},
+      {exit_reserved_slot, " Errore n. 1251\n", " Errore n. 1251"},
       {exit_io_failure, "scenario-gen: cannot write C:\\Sim\\x.sim: in use by another program\n",
        "cannot write C:\\Sim\\x.sim: in use by another program"},
       {exit_io_failure,

@@ -20,9 +20,11 @@ namespace {
 
 constexpr const char* title = "scenario-gen";
 
-// What the waiting window and the box for arguments say. Every text a person
-// is shown is in English, as the lines and the boxes of failures are.
-constexpr const char* waiting_text = "Writing the scenario package...";
+// The waiting window says "Attendere" and a taken slot's box " Errore n.
+// 1250", as the simulator's own programs do; the boxes this program adds
+// (arguments, a start inside a zip, a file it could not write) are in
+// English, as its lines are.
+constexpr const char* waiting_text = "Attendere";
 constexpr const char* no_arguments_text =
     "scenario-gen takes no arguments, not even a file dropped on it: double-click it "
     "alone, and it writes the scenario package into its own folder.";

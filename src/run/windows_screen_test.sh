@@ -74,7 +74,7 @@ photograph() {
 }
 
 # What the generator's window says while it works.
-waiting_text="Writing the scenario package..."
+waiting_text="Attendere"
 package="Borvasco_Lestrano_40817.sim Borvasco_Lestrano_40817.dat Borvasco_Lestrano_linea.dat"
 
 # How a person starts the generator: a double click (Explorer starts it with
@@ -201,10 +201,7 @@ remember_screen
 "$wine" "$helper" errore 1250 &
 box=$!
 text=$("$wine" "$helper" box scenario-gen "$sign_limit_seconds") || fail "no box for slot 1250"
-case "$text" in
-  "error 1250: a reserved slot of the package is already in use"*) ;;
-  *) fail "the box of a taken slot says '$text'" ;;
-esac
+[ "$text" = " Errore n. 1250" ] || fail "the box of a taken slot says '$text'"
 photograph reserved_slot_box
 "$wine" "$helper" press scenario-gen "$sign_limit_seconds" >/dev/null ||
   fail "could not press the taken slot's box"
