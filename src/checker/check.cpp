@@ -77,6 +77,7 @@ check_report check_documents_counted(const check_input& input, const check_optio
   }
   say_unreadable(rd, kept);
   add_railway_findings(kept, input, compiled.compiled, options);
+  settle(kept);
   report.left_out_of_line_description = kept.left_out[0];
   report.left_out_of_train_document = kept.left_out[1];
   report.left_out_errors = kept.left_out_errors[0] + kept.left_out_errors[1];

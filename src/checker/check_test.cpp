@@ -356,7 +356,7 @@ std::vector<many_findings_case> many_findings_cases() {
        test_support::train_document(repeated("xx\n", 20) +
                                     "segnale,  99000, 1,2,0,0,0,0,0,0,0,0\n")},
       {"records before the header", test_support::line_description(10000),
-       repeated(signal_3000, 25) + test_support::train_document()},
+       repeated(signal_3000, 30) + test_support::train_document()},
       {"railway rules", test_support::line_description(10000),
        test_support::train_document(repeated("velocita,  0,  400\n", 30))},
   };
@@ -461,8 +461,8 @@ TEST(CheckCommand, PrintsMessagesInTheEditorsFormAndAsJson) {
 TEST(CheckCommand, AndCompilePrintTheFirstMessagesAndCountTheRest) {
   for (const many_findings_case& c : many_findings_cases()) {
     for (auto [command, name, stream] :
-         {std::tuple{tool::check_command, "check", &command_run::out},
-          std::tuple{tool::compile_command, "compile", &command_run::err}}) {
+         {std::tuple{&tool::check_command, "check", &command_run::out},
+          std::tuple{&tool::compile_command, "compile", &command_run::err}}) {
       auto run = [&](const char* max) {
         test_support::memory_disk d;
         d.files["/w/linea.txt"] = c.line;

@@ -306,15 +306,16 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   if (errors > 0 && !keep_partial) {
     if (written_ahead) runtime::discard_temporaries(d, paths);
     package.lock.reset();
-    err << "scenario-tool compile: " << count_of_findings(count) << "; no package written"
-        << (package_exists(d, id, directory)
-                ? " (the one in " + runtime::printable(directory) + " is unchanged)"
-                : "")
-        << "\n";
+    // One write, as standard error takes each piece as a write of its own.
+    err << "scenario-tool compile: " + count_of_findings(count) + "; no package written" +
+               (package_exists(d, id, directory)
+                    ? " (the one in " + runtime::printable(directory) + " is unchanged)"
+                    : "") +
+               "\n";
     return compiled.fault && !compiled.compiled.has_grid() ? run::exit_no_package
                                                            : run::exit_compile_fault;
   }
-  if (count.all() > 0) err << "scenario-tool compile: " << count_of_findings(count) << "\n";
+  if (count.all() > 0) err << "scenario-tool compile: " + count_of_findings(count) + "\n";
 
   run::package_step step;
   std::unique_ptr<runtime::directory_lock>& lock = package.lock;
