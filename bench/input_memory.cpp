@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "test_support/memory_disk.h"
-#include "test_support/scenario_fixture.h"
 #include "tool/check_command.h"
 #include "tool/compile_command.h"
 
@@ -71,35 +70,49 @@ void run_command(benchmark::State& state, command run, const char* name, const s
                           static_cast<int64_t>(line.size() + train.size()));
 }
 
+// A line description of 20 000 m with nothing on it, and a train document
+// with its header values and `records`.
+std::string line_description() {
+  return "[generale]\r\nlunghezza percorso,    20000\r\n"
+         "progressiva chilometrica uno,    0,    0,    1\r\n"
+         "progressiva chilometrica due,    0,    0,    0\r\n"
+         "progressiva chilometrica tre,    0,    0,    0\r\n"
+         "sfondo uno,    1\r\nsfondo due,    0\r\nsfondo tre,    0\r\n"
+         "ripetizione segnali 4 codici,    0,    0\r\n[tracciato]\r\npendenza,    0,    0\r\n"
+         "[fine]\r\n";
+}
+std::string train_document(const std::string& records = "") {
+  return "[generale]\r\npercentuale massa frenata,    120\r\nnumero vetture,    5\r\n"
+         "orologio,    8,    0,    0\r\nsabbia,    1\r\nvelocita,    0,    100\r\n"
+         "aderenza,    0,    8\r\n" +
+         records + "[fine]\r\n";
+}
+
 std::string junk_train(size_t lines) {
   return "[generale]\r\n" + repeated("xx\n", lines) + "[fine]\r\n";
 }
 
 void BM_CheckJunkLines(benchmark::State& state) {
-  run_command(state, tool::check_command, "check", test_support::line_description(20000),
-              junk_train(junk_lines));
+  run_command(state, tool::check_command, "check", line_description(), junk_train(junk_lines));
 }
 void BM_CheckTenTimesTheJunkLines(benchmark::State& state) {
-  run_command(state, tool::check_command, "check", test_support::line_description(20000),
-              junk_train(junk_lines * 10));
+  run_command(state, tool::check_command, "check", line_description(), junk_train(junk_lines * 10));
 }
 void BM_CompileJunkLines(benchmark::State& state) {
-  run_command(state, tool::compile_command, "compile", test_support::line_description(20000),
-              junk_train(junk_lines));
+  run_command(state, tool::compile_command, "compile", line_description(), junk_train(junk_lines));
 }
 void BM_CheckOneLineDescriptionLine(benchmark::State& state) {
   run_command(state, tool::check_command, "check",
-              "[generale]\r\n" + std::string(line_bytes, 'a') + "\r\n[fine]\r\n",
-              test_support::train_document());
+              "[generale]\r\n" + std::string(line_bytes, 'a') + "\r\n[fine]\r\n", train_document());
 }
 void BM_CheckOneTrainDocumentLine(benchmark::State& state) {
-  run_command(state, tool::check_command, "check", test_support::line_description(20000),
+  run_command(state, tool::check_command, "check", line_description(),
               "[generale]\r\n" + std::string(line_bytes, 'a') + "\r\n[fine]\r\n");
 }
 void BM_CheckRepeatedSignals(benchmark::State& state) {
-  run_command(state, tool::check_command, "check", test_support::line_description(20000),
-              test_support::train_document(repeated(
-                  "segnale,  1000,  1,  1,  1,  0,  0,  0,  0,  0,  0,  0\n", repeated_records)));
+  run_command(state, tool::check_command, "check", line_description(),
+              train_document(repeated("segnale,  1000,  1,  1,  1,  0,  0,  0,  0,  0,  0,  0\n",
+                                      repeated_records)));
 }
 
 // Takes the size arguments out of argv, leaving the benchmark's own.

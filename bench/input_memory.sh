@@ -9,6 +9,6 @@ sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(--lines 1000000 --line-bytes 100000000 --records 1000000)
 for shape in CheckJunkLines CheckTenTimesTheJunkLines CompileJunkLines \
   CheckOneLineDescriptionLine CheckOneTrainDocumentLine CheckRepeatedSignals; do
-  "$bin" "${sizes[@]}" --benchmark_filter="^BM_${shape}\$" --benchmark_format=console \
+  "$bin" "${sizes[@]}" --benchmark_filter="^BM_${shape}/" --benchmark_format=console \
     2>/dev/null | grep "^BM_"
 done
