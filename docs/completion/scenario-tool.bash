@@ -60,8 +60,8 @@ _scenario_tool() {
   case $command in
     check) options="--line --train --format --max-messages --accept -Werror -Wno- --help" ;;
     compile)
-      options="--line --train --out --line-name --train-number --keep-partial --accept -Werror -Wno-
-        --help"
+      options="--line --train --out --line-name --train-number --keep-partial --max-messages
+        --accept -Werror -Wno- --help"
       ;;
     documents) options="--out --help" ;;
     inspect) options="--json --line-name --train-number --help" ;;

@@ -14,41 +14,19 @@ namespace checker {
 
 namespace {
 
-int document_order(compiler::source_document d) {
-  return d == compiler::source_document::line_description ? 0
-         : d == compiler::source_document::train_document ? 1
-                                                          : 2;
-}
-
 // The railway rules' warnings over the route the documents describe, as the
-// options ask for them and within each document's cap.
-void add_railway_findings(check_report& report, const check_input& input,
+// options ask for them, each kept within its document's cap or counted.
+void add_railway_findings(kept_findings& kept, const check_input& input,
                           const model::scenario& compiled, const check_options& options) {
   const route::route_model m =
       route::model_of_documents(compiled, input.line_description, input.train_document);
-  size_t kept[2] = {0, 0};
-  for (const compiler::finding& f : report.findings)
-    ++kept[f.document == compiler::source_document::line_description ? 0 : 1];
-  // A record the compile already refuses is said once: its error stands
-  // for the warnings a rule would add at the same line.
-  auto refused = [&report](const compiler::finding& w) {
-    return std::any_of(report.findings.begin(), report.findings.end(),
-                       [&w](const compiler::finding& f) {
-                         return f.level == compiler::diagnostic_level::error &&
-                                f.document == w.document && f.line == w.line;
-                       });
-  };
-  for (compiler::finding& f : route::railway_findings(m)) {
-    if (options.disabled.count(*f.kind) || refused(f)) continue;
+  route::each_railway_finding(m, [&](compiler::finding&& f) {
+    // A record the compile already refuses is said once: its error stands
+    // for the warnings a rule would add at the same line.
+    if (options.disabled.count(*f.kind) || error_at(kept, f.document, f.line)) return;
     if (options.warnings_are_errors) f.level = compiler::diagnostic_level::error;
-    const size_t d = f.document == compiler::source_document::line_description ? 0 : 1;
-    if (options.max_findings_per_document && kept[d] >= options.max_findings_per_document) {
-      ++(d == 0 ? report.left_out_of_line_description : report.left_out_of_train_document);
-      continue;
-    }
-    ++kept[d];
-    report.findings.push_back(std::move(f));
-  }
+    add_finding(kept, std::move(f));
+  });
 }
 
 }  // namespace
@@ -78,19 +56,16 @@ check_report check_documents_counted(const check_input& input, const check_optio
   reading rd{input, options};
   read_documents(rd);
   check_report report;
-  std::vector<compiler::finding>& found = report.findings;
-  found = std::move(rd.found);
-  report.left_out_of_line_description = rd.left_out[0];
-  report.left_out_of_train_document = rd.left_out[1];
+  kept_findings& kept = rd.findings;
+  settle(kept);
   std::optional<compiler::compile_result> own_compile;
   if (own) own_compile = compiling.get();
   const compiler::compile_result& compiled = own ? *own_compile : *input.compiling.get();
   // Swapped documents give findings of their own, whatever else they hold;
   // a pair with none is not worth counting keywords for.
-  if (!found.empty() || compiled.fault) {
+  if (has_findings(kept, 0) || has_findings(kept, 1) || compiled.fault) {
     if (std::optional<compiler::finding> swapped = swapped_documents(input)) {
       report.findings = {*swapped};
-      report.left_out_of_line_description = report.left_out_of_train_document = 0;
       mark_columns(report.findings, input);
       return report;
     }
@@ -98,14 +73,20 @@ check_report check_documents_counted(const check_input& input, const check_optio
   if (compiled.fault) {
     compiler::compile_fault fault = *compiled.fault;
     if (fault.line == 0) locate(rd, fault);
-    merge_compile_fault(rd, fault, found);
+    merge_compile_fault(rd, fault, kept);
   }
-  say_unreadable(rd, found);
-  add_railway_findings(report, input, compiled.compiled, options);
+  say_unreadable(rd, kept);
+  add_railway_findings(kept, input, compiled.compiled, options);
+  settle(kept);
+  report.left_out_of_line_description = kept.left_out[0];
+  report.left_out_of_train_document = kept.left_out[1];
+  report.left_out_errors = kept.left_out_errors[0] + kept.left_out_errors[1];
+  std::vector<compiler::finding>& found = report.findings;
+  found = in_report_order(std::move(kept));
   // Which record holds a taken cell: the compile again, noting the origin
   // of every cell. That compares the grid after each record, so it is done
-  // only when a finding needs it (on a long route, for every record of a
-  // document of thousands of lines, it would take minutes).
+  // only when a finding kept needs it (on a long route, for every record of
+  // a document of thousands of lines, it would take minutes).
   compiler::compile_origins origins;
   if (std::any_of(found.begin(), found.end(), [&](const compiler::finding& f) {
         return taken_cell(f).has_value() || held_cell(rd, f).has_value();
@@ -115,18 +96,12 @@ check_report check_documents_counted(const check_input& input, const check_optio
   }
   for (compiler::finding& f : found) add_context(f, held_cell(rd, f), compiled, origins);
   mark_columns(found, input);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const compiler::finding& a, const compiler::finding& b) {
-                     if (document_order(a.document) != document_order(b.document))
-                       return document_order(a.document) < document_order(b.document);
-                     if (a.line != b.line) return a.line < b.line;
-                     return a.column < b.column;
-                   });
   return report;
 }
 
 void locate_fault(const check_input& input, compiler::compile_fault& fault) {
   check_options quiet;
+  quiet.max_findings_per_document = 1;
   reading rd{input, quiet};
   read_documents(rd);
   locate(rd, fault);

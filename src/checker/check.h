@@ -39,17 +39,20 @@ struct check_options {
   // Kinds refused by default that the author accepts: said as warnings.
   std::set<compiler::warning_kind> accepted;
   bool warnings_are_errors = false;
-  // At most this many findings of each document are kept (0: all); the
-  // rest are only counted, so that a document of garbage costs no memory.
-  // The compile's own fault is always kept.
+  // At most this many findings of each document are kept (0: all): the
+  // first ones in the report's order, the same a check that kept all would
+  // give first. The rest are only counted, so that a document of garbage
+  // costs no memory.
   size_t max_findings_per_document = 0;
 };
 
-// The findings, and how many of each document were left out.
+// The findings, and how many of each document were left out; of those, how
+// many are errors.
 struct check_report {
   std::vector<compiler::finding> findings;
   size_t left_out_of_line_description = 0;
   size_t left_out_of_train_document = 0;
+  size_t left_out_errors = 0;
 };
 
 struct check_input {

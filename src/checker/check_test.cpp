@@ -331,6 +331,69 @@ TEST(Check, NeverCrashesOnGarbageAndKeepsItsOutputBounded) {
   }
 }
 
+std::string repeated(std::string_view line, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += line;
+  return out;
+}
+
+// Documents whose findings come by every path: read line by line, refused
+// by the compile's handler, the compile's own fault merged in behind many
+// others, records before "[generale]" said once it comes, railway rules.
+struct many_findings_case {
+  const char* name;
+  std::string line, train;
+};
+std::vector<many_findings_case> many_findings_cases() {
+  const std::string signal_3000 = "segnale,  3000, 1,2,0,0,0,0,0,0,0,0\n";
+  return {
+      {"junk lines", test_support::line_description(10000),
+       "[generale]\n" + repeated("xx\n", 60) + "[fine]\n"},
+      {"one cell taken again and again", test_support::line_description(10000),
+       test_support::train_document(repeated(signal_3000, 40))},
+      {"the compile's fault behind warnings",
+       test_support::line_description(10000, repeated("cruvas2,  950,  400\n", 30)),
+       test_support::train_document(repeated("xx\n", 20) +
+                                    "segnale,  99000, 1,2,0,0,0,0,0,0,0,0\n")},
+      {"records before the header", test_support::line_description(10000),
+       repeated(signal_3000, 30) + test_support::train_document()},
+      {"railway rules", test_support::line_description(10000),
+       test_support::train_document(repeated("velocita,  0,  400\n", 30))},
+  };
+}
+
+// Under a cap, each document keeps the findings that a check keeping all
+// gives first, the same words at the same places, and counts the rest by
+// severity.
+TEST(Check, UnderACapKeepsTheFirstFindingsAndCountsTheRest) {
+  for (const many_findings_case& c : many_findings_cases()) {
+    const std::vector<compiler::finding> all = check_documents({c.line, c.train}, {});
+    EXPECT_GT(all.size(), 25u) << c.name;
+    for (const size_t cap : {1u, 4u, 25u}) {
+      check_options capped;
+      capped.max_findings_per_document = cap;
+      const check_report r = check_documents_counted({c.line, c.train}, capped);
+      std::vector<std::string> expected, got;
+      size_t kept[2] = {0, 0}, left_out[2] = {0, 0}, left_out_errors = 0;
+      for (const compiler::finding& f : all) {
+        const size_t d = f.document == compiler::source_document::line_description ? 0 : 1;
+        if (kept[d] < cap) {
+          ++kept[d];
+          expected.push_back(brief(f) + " " + f.message);
+        } else {
+          ++left_out[d];
+          left_out_errors += f.level == compiler::diagnostic_level::error;
+        }
+      }
+      for (const compiler::finding& f : r.findings) got.push_back(brief(f) + " " + f.message);
+      EXPECT_EQ(got, expected) << c.name << ", cap " << cap;
+      EXPECT_EQ(r.left_out_of_line_description, left_out[0]) << c.name << ", cap " << cap;
+      EXPECT_EQ(r.left_out_of_train_document, left_out[1]) << c.name << ", cap " << cap;
+      EXPECT_EQ(r.left_out_errors, left_out_errors) << c.name << ", cap " << cap;
+    }
+  }
+}
+
 // The command's output: the editors' form and JSON, and its exit statuses.
 struct command_run {
   int status;
@@ -390,6 +453,50 @@ TEST(CheckCommand, PrintsMessagesInTheEditorsFormAndAsJson) {
   std::vector<std::string> unknown = base;
   unknown.push_back("-Wno-such-thing");
   EXPECT_EQ(run_tool(tool::check_command, d, unknown).status, 2);
+}
+
+// With --max-messages N, check and compile print the first N messages of
+// all of them, say how many more there are, and count and judge every
+// finding as they would with no cap.
+TEST(CheckCommand, AndCompilePrintTheFirstMessagesAndCountTheRest) {
+  for (const many_findings_case& c : many_findings_cases()) {
+    for (auto [command, name, stream] :
+         {std::tuple{&tool::check_command, "check", &command_run::out},
+          std::tuple{&tool::compile_command, "compile", &command_run::err}}) {
+      auto run = [&](const char* max) {
+        test_support::memory_disk d;
+        d.files["/w/linea.txt"] = c.line;
+        d.files["/w/treno.txt"] = c.train;
+        d.directories.insert("/out");
+        std::vector<std::string> args = {"scenario-tool",  name,      "--line",
+                                         "/w/linea.txt",   "--train", "/w/treno.txt",
+                                         "--max-messages", max};
+        if (std::string(name) == "compile")
+          args.insert(args.end(), {"--out", "/out", "--line-name", "L", "--train-number", "1"});
+        return run_tool(command, d, args);
+      };
+      const command_run all = run("0"), capped = run("3");
+      const std::string& all_text = all.*stream;
+      // The first three lines of all the messages.
+      size_t end = 0;
+      for (int k = 0; k < 3; ++k) end = all_text.find('\n', end) + 1;
+      const std::string capped_text = capped.*stream;
+      EXPECT_EQ(capped_text.substr(0, end), all_text.substr(0, end)) << c.name << ", " << name;
+      size_t lines = 0;
+      for (char ch : all_text) lines += ch == '\n';
+      const std::string more = "scenario-tool " + std::string(name) + ": " +
+                               std::to_string(lines - 3 - (std::string(name) == "compile")) +
+                               " more messages not shown (--max-messages)\n";
+      EXPECT_NE(capped.err.find(more), std::string::npos) << c.name << ", " << name << "\n"
+                                                          << capped.err;
+      // The closing count, and the status, are those of all.
+      const std::string count_of_all =
+          all.err.substr(all.err.rfind("scenario-tool " + std::string(name) + ": "));
+      EXPECT_TRUE(capped.err.ends_with(count_of_all)) << c.name << ", " << name << "\n"
+                                                      << capped.err;
+      EXPECT_EQ(capped.status, all.status) << c.name << ", " << name;
+    }
+  }
 }
 
 TEST(CompileCommand, ReportsItsFaultInTheEditorsForm) {

@@ -22,8 +22,10 @@ std::optional<int32_t> held_cell(const reading& rd, const compiler::finding& f) 
        *f.code != compiler::fault_code::end_cell_taken &&
        *f.code != compiler::fault_code::countdown_cell_taken))
     return std::nullopt;
-  auto it = rd.restriction_cells.find(f.line);
-  if (it == rd.restriction_cells.end()) return std::nullopt;
+  // Noted in the order of their lines, which only grow.
+  const auto it = std::lower_bound(rd.restriction_cells.begin(), rd.restriction_cells.end(),
+                                   std::pair<int, int32_t>{f.line, INT32_MIN});
+  if (it == rd.restriction_cells.end() || it->first != f.line) return std::nullopt;
   return it->second;
 }
 
@@ -186,25 +188,28 @@ void mark_columns(std::vector<compiler::finding>& found, const check_input& inpu
 }
 
 void merge_compile_fault(const reading& rd, const compiler::compile_fault& fault,
-                         std::vector<compiler::finding>& found) {
+                         kept_findings& kept) {
   compiler::finding f = compiler::finding_of_fault(fault);
   const compiler::source_document doc = f.document;
-  auto erase = [&](auto&& which) { std::erase_if(found, which); };
+  const size_t slot = slot_of(doc);
+  settle(kept);
   const std::string& unreadable = rd.unreadable[static_cast<size_t>(doc)];
   if (!unreadable.empty()) {
     // Empty, or not Windows-1252 text: what the compile met there is said
     // as what the author can mend.
     f.line = f.column = 1;
     f.message = unreadable;
-    erase([&](const compiler::finding& g) { return g.document == doc; });
-    found.push_back(std::move(f));
+    clear_findings(kept, slot);
+    add_finding(kept, std::move(f));
     return;
   }
+  using code = std::optional<compiler::fault_code>;
+  using kind = std::optional<compiler::warning_kind>;
   if (f.code == compiler::fault_code::no_general_section) {
     f.line = f.column = 1;
     f.message = no_general_line_message();
-    erase([&](const compiler::finding& g) { return g.document == doc && g.code == f.code; });
-    found.push_back(std::move(f));
+    remove_findings(kept, slot, [&](int, code c, kind) { return c == f.code; });
+    add_finding(kept, std::move(f));
     return;
   }
   // A run-time fault met while reading the values of a record from the
@@ -218,46 +223,43 @@ void merge_compile_fault(const reading& rd, const compiler::compile_fault& fault
   if (from) {
     const int reached = f.line;
     f.message =
-        from->reason + " (the compile stops at line " + std::to_string(reached) +
+        across_reason(*from) + " (the compile stops at line " + std::to_string(reached) +
         " with a run-time fault: " + runtime::as_typed(runtime::windows1252_to_utf8(fault.detail)) +
         ")";
     f.line = from->line;
     f.column = from->column;
-    erase([&](const compiler::finding& g) {
-      return g.document == doc &&
-             ((g.line == from->line && g.kind == compiler::warning_kind::field_count) ||
-              (g.line == reached && g.code == f.code));
+    remove_findings(kept, slot, [&](int line, code c, kind k) {
+      return (line == from->line && k == compiler::warning_kind::field_count) ||
+             (line == reached && c == f.code);
     });
-    found.push_back(std::move(f));
+    add_finding(kept, std::move(f));
     return;
   }
   // The check's word for the same record, when it has one, says more: the
   // reading knows the records around it.
-  for (const compiler::finding& g : found)
+  for (const kept_findings::ranked& r : kept.kept[slot]) {
+    const compiler::finding& g = r.finding;
     if (g.code == f.code && g.document == doc && g.line == f.line) {
       f.message = g.message;
       if (f.related.empty()) f.related = g.related;
       break;
     }
-  erase([&](const compiler::finding& g) {
-    return g.code == f.code && g.document == doc && g.line == f.line;
-  });
-  found.push_back(std::move(f));
+  }
+  remove_findings(kept, slot,
+                  [&](int line, code c, kind) { return c == f.code && line == f.line; });
+  add_finding(kept, std::move(f));
 }
 
-void say_unreadable(const reading& rd, std::vector<compiler::finding>& found) {
+void say_unreadable(const reading& rd, kept_findings& kept) {
   for (const compiler::source_document doc :
        {compiler::source_document::line_description, compiler::source_document::train_document}) {
     const std::string& unreadable = rd.unreadable[static_cast<size_t>(doc)];
-    if (unreadable.empty() ||
-        std::any_of(found.begin(), found.end(),
-                    [&](const compiler::finding& g) { return g.document == doc; }))
-      continue;
+    if (unreadable.empty() || has_findings(kept, slot_of(doc))) continue;
     compiler::finding f;
     f.document = doc;
     f.line = f.column = 1;
     f.message = unreadable;
-    found.push_back(std::move(f));
+    add_finding(kept, std::move(f));
   }
 }
 

@@ -33,9 +33,9 @@ void add_context(compiler::finding& f, std::optional<int32_t> held,
 // author what to do where the reading knows more (an empty or UTF-16
 // document, a missing "[generale]", a record read across lines).
 void merge_compile_fault(const reading& rd, const compiler::compile_fault& fault,
-                         std::vector<compiler::finding>& found);
+                         kept_findings& kept);
 // A document the reading could not take, when nothing else says so.
-void say_unreadable(const reading& rd, std::vector<compiler::finding>& found);
+void say_unreadable(const reading& rd, kept_findings& kept);
 
 // The columns an editor marks for each finding and related record.
 void mark_columns(std::vector<compiler::finding>& found, const check_input& input);

@@ -141,19 +141,55 @@ bool separated_by_blanks(reading& rd, const line_at& at) {
   const std::string_view after = trim(kw.substr(gap));
   if (after.empty() || !(std::isdigit(static_cast<unsigned char>(after[0])) || after[0] == '-'))
     return false;
-  const std::string reason =
-      std::string("the fields of this line are separated by ") +
-      (kw.find('\t') != std::string_view::npos ? "tabs" : "blanks") +
-      ", not commas: the compile reads the whole line as one keyword and takes the record's "
-      "values from the lines after it. Separate fields with commas, as in 'pendenza,  700,  4'";
-  rd.across.push_back({at.document, at.number, at.column, at.keyword, reason});
+  const read_across a{at.document,
+                      at.number,
+                      at.column,
+                      kw.find('\t') != std::string_view::npos ? read_across::cause::tabs
+                                                              : read_across::cause::blanks,
+                      {},
+                      0};
+  rd.across.push_back(a);
   bool& said = rd.blank_separators_said[static_cast<size_t>(at.document)];
   if (!said) {
     said = true;
     warn(rd, at, at.column, compiler::warning_kind::field_count,
-         reason + " (said once for all such lines of this document)");
+         across_reason(a) + " (said once for all such lines of this document)");
   }
   return true;
+}
+
+namespace {
+
+std::string counted_values(size_t n) {
+  return std::to_string(n) + (n == 1 ? " value" : " values");
+}
+
+// "a signal record (segnale)".
+std::string record_named(const compiler::record_description& form) {
+  const std::string what(form.summary);
+  return (std::string("aeiou").find(what[0]) != std::string::npos ? "an " : "a ") + what +
+         " record (" + std::string(form.keyword) + ")";
+}
+
+// What a line with too few values makes the compile do.
+std::string too_few_words(const compiler::record_description& form, size_t fields_read) {
+  return record_named(form) + " takes " + counted_values(form.fields.size()) +
+         " after its keyword; this line has " + std::to_string(fields_read) +
+         ": the compile reads the missing ones from the lines after it";
+}
+
+}  // namespace
+
+std::string across_reason(const read_across& a) {
+  if (a.why == read_across::cause::too_few) {
+    const compiler::record_description& form = compiler::record_of(a.kind);
+    return too_few_words(form, static_cast<size_t>(a.fields_read)) + ". Write all " +
+           counted_values(form.fields.size()) + " on this line";
+  }
+  return std::string("the fields of this line are separated by ") +
+         (a.why == read_across::cause::tabs ? "tabs" : "blanks") +
+         ", not commas: the compile reads the whole line as one keyword and takes the record's "
+         "values from the lines after it. Separate fields with commas, as in 'pendenza,  700,  4'";
 }
 
 // Bytes that look like UTF-8: the first such character of each line.
@@ -211,20 +247,12 @@ const record_values* read_values(reading& rd, const line_at& at, runtime::field_
                "\" record is empty, and the compile reads it as 0: write the value, or "
                "remove the doubled comma");
   if (v.state == record_values::complete && v.extra_fields == 0) return &v;
-  const std::string what(form.summary);
-  const std::string name =
-      (std::string("aeiou").find(what[0]) != std::string::npos ? "an " : "a ") + what +
-      " record (" + std::string(form.keyword) + ")";
-  auto values = [](size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); };
   if (v.state == record_values::too_few) {
     if (separated_by_blanks(rd, at)) return nullptr;
-    const std::string reason = name + " takes " + values(form.fields.size()) +
-                               " after its keyword; this line has " +
-                               std::to_string(v.fields_read) +
-                               ": the compile reads the missing ones from the lines after it";
-    rd.across.push_back({at.document, at.number, at.column, at.keyword,
-                         reason + ". Write all " + values(form.fields.size()) + " on this line"});
-    warn(rd, at, at.column, compiler::warning_kind::field_count, reason);
+    rd.across.push_back({at.document, at.number, at.column, read_across::cause::too_few, form.kind,
+                         static_cast<int>(v.fields_read)});
+    warn(rd, at, at.column, compiler::warning_kind::field_count,
+         too_few_words(form, v.fields_read));
     return nullptr;
   }
   if (v.state == record_values::bad_number) {
@@ -236,7 +264,7 @@ const record_values* read_values(reading& rd, const line_at& at, runtime::field_
     return nullptr;
   }
   if (v.extra_fields > 0) {
-    std::string message = name + " takes " + values(form.fields.size()) +
+    std::string message = record_named(form) + " takes " + counted_values(form.fields.size()) +
                           " after its keyword; this line has " +
                           std::to_string(form.fields.size() + v.extra_fields) +
                           ": the compile reads the rest as keywords";
@@ -291,16 +319,17 @@ struct keyword_counts {
 
 keyword_counts count_keywords(std::string_view document) {
   keyword_counts counts;
-  for (const std::string_view text : runtime::split_lines(document)) {
+  std::string keyword;
+  runtime::each_line(document, false, [&](std::string_view text) {
     runtime::field_reader r(text);
-    std::string keyword;
-    if (!r.read_text(&keyword) || trim(keyword).empty()) continue;
+    if (!r.read_text(&keyword) || trim(keyword).empty()) return true;
     if (any_kind_matches(keyword, compiler::record_place::line_header) ||
         any_kind_matches(keyword, compiler::record_place::line_records))
       ++counts.line;
     else if (any_kind_matches(keyword, compiler::record_place::train_records))
       ++counts.train;
-  }
+    return true;
+  });
   return counts;
 }
 

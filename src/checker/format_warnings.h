@@ -31,6 +31,9 @@ void warn_values_out_of_slot(reading& rd, const line_at& at,
 // true for such a line, whose other warnings would only repeat it.
 bool separated_by_blanks(reading& rd, const line_at& at);
 
+// What is wrong with a record read across lines and what to do.
+std::string across_reason(const read_across& a);
+
 // A byte-order mark, and bytes that look like UTF-8: the first such
 // character of each line.
 void check_text_encoding(reading& rd, const line_at& at);

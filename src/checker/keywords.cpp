@@ -79,7 +79,7 @@ bool is_section_header(std::string_view field) {
 
 const std::vector<compiler::record_kind>& kinds_of(reading& r, const std::string& keyword,
                                                    compiler::record_place place) {
-  constexpr size_t kept_keywords = 256;
+  constexpr size_t kept_keywords = 256, longest_kept_keyword = 256;
   const auto at = static_cast<size_t>(place);
   std::map<std::string, std::vector<compiler::record_kind>, std::less<>>& known = r.known_kinds[at];
   // Records of one kind mostly follow one another.
@@ -89,7 +89,8 @@ const std::vector<compiler::record_kind>& kinds_of(reading& r, const std::string
     r.last_keywords[at] = keyword;
     return *(last = &it->second);
   }
-  if (known.size() < kept_keywords) {
+  // A field of megabytes is looked up, not kept.
+  if (known.size() < kept_keywords && keyword.size() <= longest_kept_keyword) {
     r.last_keywords[at] = keyword;
     return *(last = &known.emplace(keyword, matching_kinds(keyword, place)).first->second);
   }

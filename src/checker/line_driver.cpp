@@ -32,17 +32,18 @@ void report_empty(reading& rd, compiler::source_document document, bool general_
                             : ": it has no \"[generale]\" line, and nothing before it is read") +
               "; its package would hold nothing of it. Write \"[generale]\" on the first "
               "line and the records after it (scenario-tool help lists them)";
-  rd.found.push_back(std::move(f));
+  keep(rd, std::move(f));
 }
 
 // The records before a document's "[generale]": said once the document
 // shows one. A document without it gets one error in their place, which
 // says what to do.
-void say_records_before_general(reading& rd) {
-  for (const line_at& at : rd.before_general)
-    warn(rd, at, at.column, compiler::warning_kind::misplaced_record,
+void say_records_before_general(reading& rd, compiler::source_document document) {
+  for (const auto& [line, column] : rd.before_general)
+    warn(rd, line_at{document, line, {}, {}, column}, column,
+         compiler::warning_kind::misplaced_record,
          "a record before \"[generale]\": the compile does not read it");
-  rd.before_general.clear();
+  rd.before_general = {};
 }
 
 // Reads the keyword field of a line; false for a blank line.
@@ -196,9 +197,13 @@ void check_header_line(reading& rd, const line_at& at, runtime::field_reader& r,
 // last line.
 void check_end_marker(reading& rd, compiler::source_document document, std::string_view text) {
   if (rd.past_end_marker || rd.records_seen[static_cast<size_t>(document)] == 0) return;
-  const std::vector<std::string_view> lines = runtime::split_lines(text);
-  size_t last = lines.size();
-  while (last > 1 && trim(lines[last - 1]).empty()) --last;
+  // The last line that is not blank (the first line when all are).
+  int number = 0, last = 1;
+  runtime::each_line(text, false, [&](std::string_view line) {
+    ++number;
+    if (!trim(line).empty()) last = number;
+    return true;
+  });
   warn(rd, line_at{document, static_cast<int>(last), {}, {}, 1}, 1,
        compiler::warning_kind::no_end_marker,
        "the document ends without its \"[fine]\" line: it may have been cut short, and the "
@@ -208,7 +213,6 @@ void check_end_marker(reading& rd, compiler::source_document document, std::stri
 void check_line_description(reading& rd) {
   if (unreadable(rd, compiler::source_document::line_description, rd.input.line_description))
     return;
-  const std::vector<std::string_view> lines = runtime::split_lines(rd.input.line_description);
   enum { before_general, header, records } phase = before_general;
   int general_line = 0, general_column = 0;
   std::map<compiler::record_kind, int> header_seen;
@@ -230,11 +234,11 @@ void check_line_description(reading& rd) {
     compiler::begin_line_records(rd.stepper);
   };
 
-  for (size_t i = 0; i < lines.size(); ++i) {
-    line_at at{
-        compiler::source_document::line_description, static_cast<int>(i) + 1, lines[i], {}, 0};
+  int number = 0;
+  runtime::each_line(rd.input.line_description, false, [&](std::string_view text) {
+    line_at at{compiler::source_document::line_description, ++number, text, {}, 0};
     runtime::field_reader r(at.text);
-    if (!begin_line(rd, at, r)) continue;
+    if (!begin_line(rd, at, r)) return true;
     const std::string_view kw = trim(at.keyword);
 
     if (phase == before_general) {
@@ -242,31 +246,32 @@ void check_line_description(reading& rd) {
         phase = header;
         general_line = at.number;
         general_column = at.column;
-        say_records_before_general(rd);
+        say_records_before_general(rd, at.document);
       } else if (any_kind_matches(at.keyword, compiler::record_place::line_header) ||
                  any_kind_matches(at.keyword, compiler::record_place::line_records)) {
-        rd.before_general.push_back(at);
+        rd.before_general.emplace_back(at.number, at.column);
       }
-      continue;
+      return true;
     }
 
     if (phase == header) {
       if (is_section_header(at.keyword) && kw.front() != '-') {
         finish_header(at);
-        continue;
+        return true;
       }
       check_header_line(rd, at, r, header_seen, misspelt);
-      continue;
+      return true;
     }
 
     const compiler::record_description* form =
         record_of_line(rd, at, compiler::record_place::line_records);
     if (form) check_record(rd, at, r, *form);
-  }
+    return true;
+  });
   if (phase == before_general) {
     // One error says it, with what to do; the compile's own fault (102)
     // takes its place when the compile finds none either.
-    rd.before_general.clear();
+    rd.before_general = {};
     line_at first{compiler::source_document::line_description, 1, {}, {}, 1};
     error(rd, first, 1, compiler::fault_code::no_general_section, no_general_line_message());
     return;
@@ -278,37 +283,39 @@ void check_line_description(reading& rd) {
 
 void check_train_document(reading& rd) {
   if (unreadable(rd, compiler::source_document::train_document, rd.input.train_document)) return;
-  const std::vector<std::string_view> lines = runtime::split_lines(rd.input.train_document);
   bool after_general = false;
   rd.past_end_marker = rd.warned_after_end = false;
   compiler::begin_train_records(rd.stepper);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    line_at at{compiler::source_document::train_document, static_cast<int>(i) + 1, lines[i], {}, 0};
+  int number = 0;
+  runtime::each_line(rd.input.train_document, false, [&](std::string_view text) {
+    line_at at{compiler::source_document::train_document, ++number, text, {}, 0};
     runtime::field_reader r(at.text);
-    if (!begin_line(rd, at, r)) continue;
+    if (!begin_line(rd, at, r)) return true;
     if (!after_general) {
       if (runtime::contains_any_case(at.keyword, "[generale]")) {
         after_general = rd.train_general_seen = true;
-        say_records_before_general(rd);
+        say_records_before_general(rd, at.document);
       } else if (any_kind_matches(at.keyword, compiler::record_place::train_records)) {
-        rd.before_general.push_back(at);
+        rd.before_general.emplace_back(at.number, at.column);
       }
-      continue;
+      return true;
     }
     const compiler::record_description* form =
         record_of_line(rd, at, compiler::record_place::train_records);
     if (form) check_record(rd, at, r, *form);
-  }
+    return true;
+  });
 }
 
 }  // namespace
 
 void read_documents(reading& rd) {
+  rd.findings.cap = rd.options.max_findings_per_document;
   check_line_description(rd);
   check_end_marker(rd, compiler::source_document::line_description, rd.input.line_description);
   check_train_document(rd);
   check_end_marker(rd, compiler::source_document::train_document, rd.input.train_document);
-  rd.before_general.clear();
+  rd.before_general = {};
   if (rd.unreadable[static_cast<size_t>(compiler::source_document::train_document)].empty())
     report_empty(rd, compiler::source_document::train_document, rd.train_general_seen);
 }

@@ -9,7 +9,7 @@
 namespace checker {
 
 // Reads the line description, then the train document; the findings are
-// left in rd.found.
+// left in rd.findings.
 void read_documents(reading& rd);
 
 }  // namespace checker

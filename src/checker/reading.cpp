@@ -5,13 +5,7 @@
 namespace checker {
 
 void keep(reading& r, compiler::finding&& f) {
-  const size_t d = f.document == compiler::source_document::line_description ? 0 : 1;
-  if (r.options.max_findings_per_document && r.kept[d] >= r.options.max_findings_per_document) {
-    ++r.left_out[d];
-    return;
-  }
-  ++r.kept[d];
-  r.found.push_back(std::move(f));
+  add_finding(r.findings, std::move(f));
 }
 
 void warn(reading& r, const line_at& at, int column, compiler::warning_kind kind,

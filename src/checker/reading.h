@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checker/check.h"
+#include "checker/kept_findings.h"
 #include "compiler/record_stepper.h"
 #include "compiler/record_table.h"
 
@@ -55,11 +56,15 @@ struct laid_restriction {
 // A record whose values the compile reads from the lines after it (too few
 // on its line, or fields separated by blanks): the run-time fault the
 // compile may meet there is this record's.
+// A few words each, as a document may hold millions of them: what is wrong
+// with the line and what to do is worded only for the one a fault names
+// (across_reason).
 struct read_across {
   compiler::source_document document;
   int line, column;
-  std::string keyword;
-  std::string reason;  // what is wrong with the line and what to do
+  enum class cause : uint8_t { tabs, blanks, too_few } why;
+  compiler::record_kind kind;  // for too_few: the record, and the values on its line
+  int fields_read;
 };
 
 struct reading {
@@ -68,8 +73,7 @@ struct reading {
   // The compiler, one record at a time, on what the records before laid.
   compiler::record_stepper stepper{};
 
-  std::vector<compiler::finding> found{};
-  std::array<size_t, 2> kept{}, left_out{};
+  kept_findings findings{};
   // How many records of each document the compile reads, by document.
   std::array<int, 3> records_seen{};
   std::array<bool, 3> blank_separators_said{};
@@ -77,8 +81,9 @@ struct reading {
   // For a document the reading cannot take at all (empty, or not
   // Windows-1252 text), what to say of it, by document.
   std::array<std::string, 3> unreadable{};
-  // Records before "[generale]", said only once the document shows one.
-  std::vector<line_at> before_general{};
+  // Records before "[generale]" (line and column), said only once the
+  // document shows one.
+  std::vector<std::pair<int, int>> before_general{};
   std::vector<read_across> across{};
   bool past_end_marker = false;
   bool warned_after_end = false;
@@ -90,8 +95,8 @@ struct reading {
   // The signals laid, by their point cell: line and column.
   std::map<int32_t, std::pair<int, int>> signals{};
   std::vector<laid_restriction> restrictions{};
-  // For each refused restriction's line, the cell it found taken.
-  std::map<int, int32_t> restriction_cells{};
+  // For each refused restriction's line, the cell it found taken, by line.
+  std::vector<std::pair<int, int32_t>> restriction_cells{};
 
   // The records before, of the kinds whose order matters.
   std::optional<earlier_record> last_gradient{}, last_mountain{}, last_speed{}, last_adhesion{},
@@ -113,7 +118,8 @@ struct reading {
   std::array<const std::vector<compiler::record_kind>*, 3> last_kinds{};
 };
 
-// Keeps a finding within the cap of its document, or counts it.
+// Keeps a finding within the cap of its document (kept_findings.h), or
+// counts it.
 void keep(reading& r, compiler::finding&& f);
 void warn(reading& r, const line_at& at, int column, compiler::warning_kind kind,
           std::string message, std::vector<compiler::related_record> related = {});

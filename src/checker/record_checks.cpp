@@ -94,7 +94,7 @@ void station(reading& rd, const line_at& at, const record_values& v) {
   // table has no entry for another.
   if (compiler::station_entries_full(rd.stepper)) return;
   const int32_t p = v.numbers[0];
-  const size_t before = rd.found.size();
+  const uint64_t before = rd.findings.added;
   if (hand_to_compiler(rd, at, record_kind::station)) {
     check_station_name(rd, at, v.text);
     rd.last_station = earlier_record{p, at.number};
@@ -103,8 +103,8 @@ void station(reading& rd, const line_at& at, const record_values& v) {
   // A station written before one further back along the route: its zone
   // overlaps the one before, but the mistake is the order.
   const std::optional<earlier_record>& last = rd.last_station;
-  if (!last || p >= last->position || rd.found.size() == before) return;
-  compiler::finding& f = rd.found.back();
+  if (!last || p >= last->position || rd.findings.added == before) return;
+  compiler::finding& f = *last_added(rd.findings);
   if (f.code != compiler::fault_code::station_zones_too_close) return;
   f.message = "this station at " + std::to_string(p) + " m comes after the station at " +
               std::to_string(last->position) + " m (line " + std::to_string(last->line) +
@@ -181,7 +181,7 @@ bool hand_to_compiler(reading& rd, const line_at& at, record_kind kind) {
   f.message = compiler::fault_message(fault);
   f.code = fault.code;
   if (fault.has_position) f.position = fault.position;
-  if (fault.taken_cell) rd.restriction_cells[f.line] = *fault.taken_cell;
+  if (fault.taken_cell) rd.restriction_cells.emplace_back(f.line, *fault.taken_cell);
   keep(rd, std::move(f));
   return false;
 }

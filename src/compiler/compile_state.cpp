@@ -95,13 +95,19 @@ step range_check(compile_state& cs, int32_t p, int32_t margin) {
 uint64_t records_named(compile_state& cs, record_place place, const std::string& field) {
   keyword_tests& k = cs.keywords;
   if (k.place == place && k.field == field) return k.matched;
-  k.field = field;
-  k.place = place;
-  k.matched = 0;
+  uint64_t matched = 0;
   for (const record_description& r : all_records())
     if (r.place == place && keyword_matches(r.kind, field))
-      k.matched |= uint64_t{1} << static_cast<unsigned>(r.kind);
-  return k.matched;
+      matched |= uint64_t{1} << static_cast<unsigned>(r.kind);
+  // A field longer than any keyword is written is not kept for the next
+  // record: a line of megabytes is not copied again.
+  if (field.size() > longest_kept_keyword) {
+    k.place.reset();
+    return k.matched = matched;
+  }
+  k.field = field;
+  k.place = place;
+  return k.matched = matched;
 }
 
 void note_kept(compile_state& cs) {

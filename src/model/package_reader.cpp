@@ -171,22 +171,23 @@ bool read_package(runtime::disk& d, const std::string& directory, const scenario
   std::string message;
   bool ok = decode_scenario_table(table, out->table_file, &out->table, &message);
   const int32_t route = ok ? sizing_route_length(out->table) : -1;
+  if (ok && route < 0) {
+    // The table vouches for no size of the grid or the plan: neither is
+    // read, however large its file.
+    *error = {package_problem::damaged,
+              out->table_file + ": entry " + std::to_string(entry_route) +
+                  " holds a route length of " + std::to_string(route_length(out->table)) +
+                  " m, which the compile refuses (it takes 0 to " + std::to_string(longest_route) +
+                  " m), so it sizes neither the grid nor the plan and they are not read; compile "
+                  "the documents again with a route length the compile takes"};
+    return false;
+  }
   ok = ok && decode_track_grid(grid, out->grid_file, route, &out->grid, &message);
   table = std::string();
   grid = std::string();
 
   std::string reason;
-  if (ok && route < 0) {
-    // Whole, as the route length cannot split the rows as they come.
-    std::string plan;
-    if (!d.read_file(plan_path, &plan, &reason)) return unreadable(plan_path, reason);
-    out->plan_bytes = plan.size();
-    ok = decode_line_plan(plan, out->plan_file, route, &out->plan, &message);
-    if (ok && how == plan_reading::trace) {
-      out->trace = trace_plan(out->plan);
-      out->plan = plan_rows{};
-    }
-  } else if (!ok) {
+  if (!ok) {
     // Only whether the plan can be read: its bytes do not matter.
     size_t bytes = 0;
     const bool read = d.read_file_parts(

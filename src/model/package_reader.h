@@ -85,7 +85,9 @@ struct package {
 // How the plan file is read: into rows of every element (16 bytes a metre
 // and row), or into a trace (rows left empty), which takes little memory
 // whatever the route's length. Either way the file streams in a part at a
-// time (unless the table's route length is refused: then it is read whole).
+// time, and only as far as the table's route length vouches for: a table
+// whose route length the compile refuses is an error before the grid and
+// the plan are read.
 enum class plan_reading { rows, trace };
 
 enum class package_problem {

@@ -277,23 +277,35 @@ TEST(PackageReader, EveryTruncationAndGarbageIsAnErrorNeverACrash) {
 }
 
 // A route length refused after an earlier one had sized the grid stays in
-// entry 84; the files' own sizes then give the grid and the plan.
-TEST(PackageReader, ARefusedRouteLengthInTheTableIsNotDamage) {
+// entry 84 (a compile kept past its fault writes it). The table then vouches
+// for no size of the grid or the plan: the package is refused, naming the
+// entry, before the plan is read, so a plan of any size costs nothing (and
+// a missing one is not what is said).
+TEST(PackageReader, ARefusedRouteLengthInTheTableIsRefusedBeforeThePlanIsRead) {
   auto c = test_support::build_package_from(
       "[generale]\nlunghezza percorso,    1000\nlunghezza percorso,    1000001\n[fine]\n",
       test_support::train_document());
   ASSERT_EQ(c->code(), 1);
   ASSERT_EQ(c->sc.table[84].l8, 1000001);
-  package p;
-  package_error error;
-  ASSERT_TRUE(read_package(c->disk, test_support::test_directory, test_support::test_identity(), &p,
-                           &error))
-      << error.message;
-  EXPECT_EQ(p.grid.size(), 161u);
-  EXPECT_EQ(p.plan.row0.size(), 8001u);
-  EXPECT_EQ(p.plan.row1.size(), 8001u);
-  // The rows split from the file's elements once they are all read.
-  expect_same_as_run(p, c->sc);
+  for (const bool plan_there : {true, false}) {
+    test_support::memory_disk d;
+    d.files = c->disk.files;
+    if (!plan_there) d.files.erase(path_in(test_support::test_directory, plan_name));
+    for (const plan_reading how : {plan_reading::rows, plan_reading::trace}) {
+      package p;
+      package_error error;
+      EXPECT_FALSE(read_package(d, test_support::test_directory, test_support::test_identity(), &p,
+                                &error, how));
+      EXPECT_EQ(error.problem, package_problem::damaged);
+      EXPECT_EQ(error.message,
+                std::string(table_name) +
+                    ": entry 84 holds a route length of 1000001 m, which the compile refuses (it "
+                    "takes 0 to 1000000 m), so it sizes neither the grid nor the plan and they "
+                    "are not read; compile the documents again with a route length the compile "
+                    "takes");
+      EXPECT_TRUE(p.plan.row0.empty());
+    }
+  }
 }
 
 TEST(PackageReader, AFileThatCannotBeReadIsNamedWithTheSystemsReason) {

@@ -52,17 +52,25 @@ class line_fields {
 
 std::vector<record_line> read_record_lines(std::string_view text, document_kind kind) {
   std::vector<record_line> out;
-  const std::vector<std::string_view> lines = runtime::split_lines(text, true);
+  each_record_line(text, kind, [&out](const record_line& r) { out.push_back(r); });
+  return out;
+}
+
+void each_record_line(std::string_view text, document_kind kind,
+                      const std::function<void(const record_line&)>& take) {
   std::optional<compiler::record_place> place;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    std::string_view line = lines[n];
+  int n = -1;
+  record_line r;
+  runtime::each_line(text, true, [&](std::string_view line) {
+    ++n;
     line_fields reader(line);
-    if (reader.done()) continue;
-    record_line r;
-    r.line = static_cast<int>(n);
+    if (reader.done()) return true;
+    r.line = n;
+    r.fields.clear();
+    r.kinds.clear();
     r.fields.push_back(reader.next(false));
     const std::string& keyword = r.fields[0].text;
-    if (keyword.empty() && reader.done()) continue;
+    if (keyword.empty() && reader.done()) return true;
     r.has_values = line.find(',') != std::string_view::npos;
     r.is_section = runtime::contains(keyword, "[") && runtime::contains(keyword, "]");
     // Where the readers are when they meet this line.
@@ -86,9 +94,9 @@ std::vector<record_line> read_record_lines(std::string_view text, document_kind 
         }
       }
     }
-    out.push_back(std::move(r));
-  }
-  return out;
+    take(r);
+    return true;
+  });
 }
 
 document_kind kind_by_name(std::string_view file_name) {
@@ -101,17 +109,18 @@ document_kind kind_by_content(std::string_view text) {
   // The keywords that only one of the two documents uses, on lines of their
   // own.
   int line_votes = 0, train_votes = 0;
-  for (std::string_view line : runtime::split_lines(text, true)) {
+  runtime::each_line(text, true, [&](std::string_view line) {
     line_fields reader(line);
-    if (reader.done()) continue;
+    if (reader.done()) return true;
     const std::string keyword = reader.next(false).text;
-    if (runtime::contains(keyword, "[") && runtime::contains(keyword, "]")) continue;
+    if (runtime::contains(keyword, "[") && runtime::contains(keyword, "]")) return true;
     for (const compiler::record_description& f : compiler::all_records()) {
       if (!compiler::keyword_matches(f.kind, keyword)) continue;
       (f.place == compiler::record_place::train_records ? train_votes : line_votes) += 1;
       break;
     }
-  }
+    return true;
+  });
   if (line_votes == 0 && train_votes == 0) return document_kind::unknown;
   return line_votes >= train_votes ? document_kind::line_description
                                    : document_kind::train_document;

@@ -9,6 +9,7 @@
 // characters.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ struct record_line {
 
 // Every line that holds something, in order.
 std::vector<record_line> read_record_lines(std::string_view text, document_kind kind);
+// The same lines handed to `take` one at a time, none kept: a reader that
+// needs each record only once holds one line's fields, not a document's.
+void each_record_line(std::string_view text, document_kind kind,
+                      const std::function<void(const record_line&)>& take);
 
 // What a document is, by its name ("..._linea.txt", "...-.txt") or else by
 // the keywords it holds.

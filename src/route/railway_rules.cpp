@@ -14,13 +14,13 @@ namespace route {
 namespace {
 
 using compiler::warning_kind;
-using findings = std::vector<compiler::finding>;
+using findings = finding_sink;
 
 constexpr int64_t seconds_per_day = 24 * 3600;
 
 // ---- Findings and the words they share.
 
-void add(findings& out, warning_kind kind, const source_place& place, std::string message,
+void add(const findings& out, warning_kind kind, const source_place& place, std::string message,
          std::vector<compiler::related_record> related = {}) {
   compiler::finding f;
   f.level = compiler::diagnostic_level::warning;
@@ -30,7 +30,7 @@ void add(findings& out, warning_kind kind, const source_place& place, std::strin
   f.column = place.first_column;
   f.message = std::move(message);
   f.related = std::move(related);
-  out.push_back(std::move(f));
+  out(std::move(f));
 }
 
 std::vector<compiler::related_record> explained_by(const source_place& place, std::string message) {
@@ -95,6 +95,53 @@ size_t first_after(const std::vector<const T*>& sorted, int64_t p, Position posi
       sorted.begin());
 }
 
+// The first of `sorted` whose position is at least p.
+template <typename T, typename Position>
+size_t first_from(const std::vector<const T*>& sorted, int64_t p, Position position) {
+  return static_cast<size_t>(
+      std::lower_bound(sorted.begin(), sorted.end(), p,
+                       [&](const T* e, int64_t q) { return position(*e) < q; }) -
+      sorted.begin());
+}
+
+// The least value of every stretch of indices, halving down to each index:
+// the first index of a range whose value is below a bound, or the least of
+// a range, in a few steps rather than one an index, so that a rule over a
+// million line speeds and boards takes no time of their product.
+struct least_tree {
+  size_t leaves = 1;
+  std::vector<int64_t> least;
+
+  explicit least_tree(const std::vector<int64_t>& values) {
+    while (leaves < values.size()) leaves *= 2;
+    least.assign(2 * leaves, INT64_MAX);
+    std::copy(values.begin(), values.end(), least.begin() + static_cast<ptrdiff_t>(leaves));
+    for (size_t k = leaves - 1; k >= 1; --k) least[k] = std::min(least[2 * k], least[2 * k + 1]);
+  }
+  // The first index of [from, to) whose value is below `bound`, else `to`.
+  size_t first_below(size_t from, size_t to, int64_t bound) const {
+    return first_below(1, 0, leaves, from, to, bound);
+  }
+  int64_t least_of(size_t from, size_t to) const {
+    int64_t r = INT64_MAX;
+    for (size_t a = from + leaves, b = to + leaves; a < b; a /= 2, b /= 2) {
+      if (a & 1) r = std::min(r, least[a++]);
+      if (b & 1) r = std::min(r, least[--b]);
+    }
+    return r;
+  }
+
+ private:
+  size_t first_below(size_t node, size_t lo, size_t hi, size_t from, size_t to,
+                     int64_t bound) const {
+    if (hi <= from || to <= lo || least[node] >= bound) return to;
+    if (hi - lo == 1) return lo;
+    const size_t mid = lo + (hi - lo) / 2;
+    const size_t left = first_below(2 * node, lo, mid, from, to, bound);
+    return left != to ? left : first_below(2 * node + 1, mid, hi, from, to, bound);
+  }
+};
+
 int32_t highest_board_speed(const speed_board& b) {
   return *std::max_element(b.s_kmh.begin(), b.s_kmh.end());
 }
@@ -110,7 +157,7 @@ std::string speed_advice(int32_t v) {
          "; write it in km/h, from 0 to " + std::to_string(highest_plausible_kmh);
 }
 
-void speeds(const route_model& m, findings& out) {
+void speeds(const route_model& m, const findings& out) {
   const auto kind = warning_kind::speed_value;
   for (const stretch_value& s : m.line_speeds)
     if (!plausible_kmh(s.value))
@@ -136,7 +183,7 @@ void speeds(const route_model& m, findings& out) {
   }
 }
 
-void train(const route_model& m, findings& out) {
+void train(const route_model& m, const findings& out) {
   const auto kind = warning_kind::train_value;
   const written_value& mass = m.train.braked_mass_percent;
   if (mass.present &&
@@ -158,7 +205,7 @@ void train(const route_model& m, findings& out) {
             ": write 1 when the train can sand the rails, 0 when it cannot");
 }
 
-void times(const route_model& m, findings& out) {
+void times(const route_model& m, const findings& out) {
   const auto kind = warning_kind::time_value;
   struct part {
     const written_value& value;
@@ -181,7 +228,7 @@ void times(const route_model& m, findings& out) {
               "to 23, its minutes and seconds from 0 to 59 (0 0 0 for no time)");
 }
 
-void gradients(const route_model& m, findings& out) {
+void gradients(const route_model& m, const findings& out) {
   // A gradient its byte cannot hold is warned of as such where it is read.
   const compiler::value_fit fit = compiler::field_of(compiler::record_kind::gradient, 1).fit;
   for (const gradient& g : m.gradients)
@@ -197,7 +244,7 @@ void gradients(const route_model& m, findings& out) {
 
 // ---- Ranges that run backwards.
 
-void backward_ranges(const route_model& m, findings& out) {
+void backward_ranges(const route_model& m, const findings& out) {
   const auto kind = warning_kind::backward_range;
   for (const tunnel& t : m.tunnels)
     if (t.end <= t.start)
@@ -227,7 +274,7 @@ void backward_ranges(const route_model& m, findings& out) {
 
 // ---- Signals and boards where a station's cell and marks are.
 
-void station_zones(const route_model& m, findings& out) {
+void station_zones(const route_model& m, const findings& out) {
   const auto kind = warning_kind::in_station_zone;
   constexpr int signal_marks = 4;  // 100, 200, 300 and 400 m before a signal
   for (const station& s : m.stations) {
@@ -279,43 +326,60 @@ void station_zones(const route_model& m, findings& out) {
 
 // ---- Speed limits against one another.
 
-void line_above_board(const route_model& m, findings& out) {
+void line_above_board(const route_model& m, const findings& out) {
   // Each board governs from its position up to the next board.
   const auto at = [](const speed_board& b) { return b.position; };
   const std::vector<const speed_board*> boards = by_position(m.speed_boards, at);
+  // A board limits a line speed above its highest speed (one of 0 limits
+  // nothing).
+  std::vector<int64_t> limits;
+  limits.reserve(boards.size());
+  for (const speed_board* b : boards) {
+    const int32_t highest = highest_board_speed(*b);
+    limits.push_back(highest > 0 ? highest : INT64_MAX);
+  }
+  const least_tree limit(limits);
   for (const stretch_value& s : m.line_speeds) {
-    // The board it starts under, then those it runs past.
+    // The board it starts under, then those it runs past: up to the first
+    // past its start that stands at or past its end.
     const size_t after = first_after(boards, s.start, at);
-    for (size_t i = after > 0 ? after - 1 : 0; i < boards.size(); ++i) {
-      const speed_board& b = *boards[i];
-      if (b.position > s.start && b.position >= s.end) break;
-      const int32_t highest = highest_board_speed(b);
-      if (highest <= 0 || s.value <= highest) continue;
-      add(out, warning_kind::line_above_board, s.place,
-          "a line speed of " + kmh(s.value) + " where the speed board at " + metres(b.position) +
-              " allows at most " + kmh(highest) + ": lower the line speed or raise the board",
-          explained_by(b.place, "the speed board"));
-      break;
-    }
+    const size_t from = after > 0 ? after - 1 : 0;
+    const size_t to = std::max(
+        from, first_from(boards, std::max<int64_t>(static_cast<int64_t>(s.start) + 1, s.end), at));
+    const size_t i = limit.first_below(from, to, s.value);
+    if (i == to) continue;
+    const speed_board& b = *boards[i];
+    add(out, warning_kind::line_above_board, s.place,
+        "a line speed of " + kmh(s.value) + " where the speed board at " + metres(b.position) +
+            " allows at most " + kmh(highest_board_speed(b)) +
+            ": lower the line speed or raise the board",
+        explained_by(b.place, "the speed board"));
   }
 }
 
-void restriction_above_line(const route_model& m, findings& out) {
+void restriction_above_line(const route_model& m, const findings& out) {
   const auto at = [](const stretch_value& s) { return s.start; };
   const std::vector<const stretch_value*> speeds = by_position(m.line_speeds, at);
+  // The fastest line speed of a range is the least of their negations.
+  std::vector<int64_t> negated;
+  negated.reserve(speeds.size());
+  for (const stretch_value* s : speeds) negated.push_back(-static_cast<int64_t>(s->value));
+  const least_tree slowest_negated(negated);
   for (const restriction& x : m.restrictions) {
     const int64_t end = std::max<int64_t>(x.end, static_cast<int64_t>(x.start) + 1);
     // The line speed in force at its start, then those that begin inside it.
-    size_t i = first_after(speeds, x.start, at);
-    if (i > 0) --i;
-    const stretch_value* fastest = nullptr;
-    for (; i < speeds.size() && speeds[i]->start < end; ++i)
-      if (!fastest || speeds[i]->value > fastest->value) fastest = speeds[i];
-    if (!fastest || x.kmh <= fastest->value) continue;
+    size_t from = first_after(speeds, x.start, at);
+    if (from > 0) --from;
+    const size_t to = std::max(from, first_from(speeds, end, at));
+    if (from == to) continue;
+    const int64_t fastest_kmh = -slowest_negated.least_of(from, to);
+    if (x.kmh <= fastest_kmh) continue;
+    // The first line speed of the range that fast.
+    const stretch_value& fastest = *speeds[slowest_negated.first_below(from, to, -fastest_kmh + 1)];
     add(out, warning_kind::restriction_above_line, x.place,
-        "a restriction to " + kmh(x.kmh) + " where the line allows " + kmh(fastest->value) +
+        "a restriction to " + kmh(x.kmh) + " where the line allows " + kmh(fastest.value) +
             ": a restriction is slower than the line; lower its speed or leave it out",
-        explained_by(fastest->place, "the line speed"));
+        explained_by(fastest.place, "the line speed"));
   }
 }
 
@@ -353,7 +417,7 @@ bool past_route_end(const route_model& m, int64_t p) {
 // An object that stands past the route's end is warned of where it is read
 // (it is laid only in part); this rule is for one that starts on the route
 // and runs past its end.
-void beyond_route_end(const route_model& m, findings& out) {
+void beyond_route_end(const route_model& m, const findings& out) {
   each_object(m, [&](const station*, const source_place& place, int64_t position, int64_t reach,
                      const std::string& what) {
     if (past_route_end(m, position) || !past_route_end(m, reach)) return;
@@ -364,7 +428,7 @@ void beyond_route_end(const route_model& m, findings& out) {
   });
 }
 
-void beyond_terminus(const route_model& m, findings& out) {
+void beyond_terminus(const route_model& m, const findings& out) {
   const station* terminus = terminus_of(m);
   if (!terminus) return;
   // A terminus's zone runs on 150 m past its position.
@@ -392,7 +456,7 @@ std::vector<const station*> timed_stations(const route_model& m) {
   return timed;
 }
 
-void timetable_backwards(const route_model& m, findings& out) {
+void timetable_backwards(const route_model& m, const findings& out) {
   const std::vector<const station*> timed = timed_stations(m);
   for (size_t k = 1; k < timed.size(); ++k) {
     const station& before = *timed[k - 1];
@@ -406,7 +470,7 @@ void timetable_backwards(const route_model& m, findings& out) {
   }
 }
 
-void departure_before_arrival(const route_model& m, findings& out) {
+void departure_before_arrival(const route_model& m, const findings& out) {
   const std::vector<const station*> timed = timed_stations(m);
   for (size_t k = 1; k < timed.size(); ++k) {
     const station& before = *timed[k - 1];
@@ -425,7 +489,7 @@ void departure_before_arrival(const route_model& m, findings& out) {
   }
 }
 
-void clock_start(const route_model& m, findings& out) {
+void clock_start(const route_model& m, const findings& out) {
   const train_values& t = m.train;
   if (!t.clock_hour.present) return;
   const std::vector<const station*> timed = timed_stations(m);
@@ -444,7 +508,7 @@ void clock_start(const route_model& m, findings& out) {
 
 // ---- Running order.
 
-void station_order(const route_model& m, findings& out) {
+void station_order(const route_model& m, const findings& out) {
   for (size_t k = 1; k < m.stations.size(); ++k) {
     const station& before = m.stations[k - 1];
     const station& s = m.stations[k];
@@ -524,9 +588,13 @@ std::span<const railway_rule> railway_rules() {
   return rules;
 }
 
+void each_railway_finding(const route_model& model, const finding_sink& out) {
+  for (const railway_rule& r : rules) r.apply(model, out);
+}
+
 std::vector<compiler::finding> railway_findings(const route_model& model) {
   std::vector<compiler::finding> out;
-  for (const railway_rule& r : rules) r.apply(model, out);
+  each_railway_finding(model, [&out](compiler::finding&& f) { out.push_back(std::move(f)); });
   return out;
 }
 

@@ -10,6 +10,7 @@
 //
 // The built-in scenario sets off no rule: a rule that fires on it is wrong.
 
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,15 @@ inline constexpr int64_t most_cars = 100;
 // read as the next day's: the train ran past midnight.
 inline constexpr int64_t midnight_gap_seconds = 12 * 3600;
 
+// Where the rules' findings go, one at a time as each is found: a rule over
+// a million signals keeps none of its findings itself.
+using finding_sink = std::function<void(compiler::finding&&)>;
+
 struct railway_rule {
   compiler::warning_kind kind;
   std::string_view checks;  // what the rule looks at, for the reference
   std::string_view bound;   // its bound and why, for the reference
-  void (*apply)(const route_model& model, std::vector<compiler::finding>& out);
+  void (*apply)(const route_model& model, const finding_sink& out);
 };
 
 // Every rule, in the order the reference lists them.
@@ -43,5 +48,7 @@ std::span<const railway_rule> railway_rules();
 // order. A model without places (read from a package) gives findings
 // without a line.
 std::vector<compiler::finding> railway_findings(const route_model& model);
+// The same findings, in the same order, handed to `out` one at a time.
+void each_railway_finding(const route_model& model, const finding_sink& out);
 
 }  // namespace route

@@ -60,8 +60,8 @@ TEST(FuzzCorpus, EveryPackageSeedAndPastFindingRunsCleanly) {
                         "pendenza,  0,  4\ncurvad3,  100,  500\n"
                         "cartello_indicatore,  500,   (A)(B)\n"),
        1000},
-      // A refused route length: the files' own sizes give the grid and the
-      // plan, so the fuzzer may change them freely.
+      // A refused route length: the reader refuses the package before its
+      // grid and plan, whatever the fuzzer makes of them.
       {"refused_route_length",
        "[generale]\nlunghezza percorso,    0\nlunghezza percorso,    1000001\n[fine]\n", -1},
   };
@@ -83,8 +83,15 @@ TEST(FuzzCorpus, EveryPackageSeedAndPastFindingRunsCleanly) {
     d.files[model::path_in(test_directory, "Borvasco_Lestrano_linea.dat")] = plan;
     model::package p;
     model::package_error error;
-    ASSERT_TRUE(model::read_package(d, test_directory, test_identity(), &p, &error))
-        << s.name << ": " << error.message;
+    const bool readable = model::read_package(d, test_directory, test_identity(), &p, &error);
+    if (s.line.find("1000001") != std::string::npos) {
+      EXPECT_FALSE(readable) << s.name;
+      EXPECT_NE(error.message.find("entry 84 holds a route length of 1000001 m"), std::string::npos)
+          << error.message;
+      if (write_to) std::ofstream(std::string(write_to) + "/" + s.name, std::ios::binary) << input;
+      continue;
+    }
+    ASSERT_TRUE(readable) << s.name << ": " << error.message;
     size_t valued = 0;
     while (valued < p.plan.row0.size() && p.plan.row0[valued].tag != model::plan_tag_empty)
       ++valued;

@@ -16,8 +16,6 @@ namespace tool {
 
 namespace {
 
-constexpr size_t default_message_limit = 100;
-
 std::string usage() {
   std::string u =
       "usage: scenario-tool check --line FILE --train FILE [--format text|json]\n"
@@ -116,14 +114,8 @@ int check_command(int argc, char** argv, runtime::disk& d, std::ostream& out, st
     return run::exit_clean;
   }
   const std::string format = args.option("--format", "text");
-  size_t limit = default_message_limit;
-  if (args.options.count("--max-messages")) {
-    const std::string n = args.option("--max-messages");
-    if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
-      return usage_error(err, "check", "--max-messages takes a whole number, not '" + n + "'");
-    }
-    limit = static_cast<size_t>(std::stoul(n));
-  }
+  size_t limit = 0;
+  if (!message_limit(args, &limit, &error)) return usage_error(err, "check", error);
   if (const std::string missing = missing_options(args, {"--line FILE", "--train FILE"});
       !missing.empty()) {
     return usage_error(err, "check", missing);
@@ -143,8 +135,12 @@ int check_command(int argc, char** argv, runtime::disk& d, std::ostream& out, st
   const std::string& line = docs.line_description;
   const std::string& train = docs.train_document;
 
-  const std::vector<compiler::finding> found = checker::check_documents({line, train}, options);
-  const size_t errors = error_count(found);
+  // Each document keeps as many findings as can be shown: those shown are
+  // the first of both, and the rest are only counted.
+  options.max_findings_per_document = limit;
+  const checker::check_report report = checker::check_documents_counted({line, train}, options);
+  const std::vector<compiler::finding>& found = report.findings;
+  const finding_count count = count_findings(report);
   const size_t shown = limit == 0 ? found.size() : std::min(limit, found.size());
 
   if (format == "json") {
@@ -152,11 +148,9 @@ int check_command(int argc, char** argv, runtime::disk& d, std::ostream& out, st
   } else {
     write_findings(out, found, shown, {line_file, train_file});
   }
-  if (shown < found.size())
-    err << "scenario-tool check: " << found.size() - shown
-        << " more messages not shown (--max-messages)\n";
-  if (!found.empty()) err << "scenario-tool check: " << count_of_findings(found) << "\n";
-  return errors > 0 ? run::exit_compile_fault : run::exit_clean;
+  err << messages_not_shown("check", count.all() - shown);
+  if (count.all() > 0) err << "scenario-tool check: " << count_of_findings(count) << "\n";
+  return count.errors > 0 ? run::exit_compile_fault : run::exit_clean;
 }
 
 }  // namespace tool

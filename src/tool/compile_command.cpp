@@ -33,8 +33,8 @@ namespace {
 std::string compile_usage() {
   return "usage: scenario-tool compile --line FILE --train FILE [--out DIR]\n"
          "                             [--line-name NAME] [--train-number NUMBER]\n"
-         "                             [--keep-partial] [--accept KIND ...] [-Werror]\n"
-         "                             [-Wno-KIND ...]\n"
+         "                             [--keep-partial] [--max-messages N]\n"
+         "                             [--accept KIND ...] [-Werror] [-Wno-KIND ...]\n"
          "\n"
          "Compiles a line description and a train document into the three files of\n"
          "a scenario package, written to DIR (default: the current directory; made\n"
@@ -44,7 +44,9 @@ std::string compile_usage() {
          "built-in scenario.\n"
          "\n"
          "Errors and warnings are those of 'scenario-tool check', one a line on\n"
-         "standard error (--accept, -Werror and -Wno-KIND as there). By default the\n"
+         "standard error (--accept, -Werror and -Wno-KIND as there); at most N are\n"
+         "printed (--max-messages, default 100, 0 for all), and the count that ends\n"
+         "them includes the rest. By default the\n"
          "compile refuses whatever would make the package differ from what is\n"
          "written: a record dropped or misread, a value the package keeps as another,\n"
          "an empty number field, a document without its \"[fine]\"; each such error\n"
@@ -226,15 +228,19 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   }
 
   arguments args;
-  if (!parse_arguments(static_cast<int>(rest.size()), rest.data(), 2,
-                       {"--line", "--train", "--out", "--line-name", "--train-number"},
-                       {"--help", "-h", "--keep-partial"}, &args, &error)) {
+  if (!parse_arguments(
+          static_cast<int>(rest.size()), rest.data(), 2,
+          {"--line", "--train", "--out", "--line-name", "--train-number", "--max-messages"},
+          {"--help", "-h", "--keep-partial"}, &args, &error)) {
     return usage_error(err, "compile", error);
   }
   if (args.has("--help") || args.has("-h")) {
     out << compile_usage();
     return run::exit_clean;
   }
+  size_t limit = 0;
+  if (!message_limit(args, &limit, &error)) return usage_error(err, "compile", error);
+  options.max_findings_per_document = limit;
   if (const std::string missing = missing_options(args, {"--line FILE", "--train FILE"});
       !missing.empty()) {
     return usage_error(err, "compile", missing);
@@ -286,25 +292,30 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
       throw;
     }
   });
-  const std::vector<compiler::finding> found = checker::check_documents(check_input, options);
+  const checker::check_report report = checker::check_documents_counted(check_input, options);
   compiling.get();
   const bool written_ahead = package.written;
-  write_findings(err, found, found.size(), names);
-  const size_t errors = error_count(found);
+  const std::vector<compiler::finding>& found = report.findings;
+  const finding_count count = count_findings(report);
+  const size_t shown = limit == 0 ? found.size() : std::min(limit, found.size());
+  write_findings(err, found, shown, names);
+  err << messages_not_shown("compile", count.all() - shown);
+  const size_t errors = count.errors;
   const bool keep_partial = args.has("--keep-partial");
 
   if (errors > 0 && !keep_partial) {
     if (written_ahead) runtime::discard_temporaries(d, paths);
     package.lock.reset();
-    err << "scenario-tool compile: " << count_of_findings(found) << "; no package written"
-        << (package_exists(d, id, directory)
-                ? " (the one in " + runtime::printable(directory) + " is unchanged)"
-                : "")
-        << "\n";
+    // One write, as standard error takes each piece as a write of its own.
+    err << "scenario-tool compile: " + count_of_findings(count) + "; no package written" +
+               (package_exists(d, id, directory)
+                    ? " (the one in " + runtime::printable(directory) + " is unchanged)"
+                    : "") +
+               "\n";
     return compiled.fault && !compiled.compiled.has_grid() ? run::exit_no_package
                                                            : run::exit_compile_fault;
   }
-  if (!found.empty()) err << "scenario-tool compile: " << count_of_findings(found) << "\n";
+  if (count.all() > 0) err << "scenario-tool compile: " + count_of_findings(count) + "\n";
 
   run::package_step step;
   std::unique_ptr<runtime::directory_lock>& lock = package.lock;
