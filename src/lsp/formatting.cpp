@@ -1,6 +1,8 @@
 #include "lsp/formatting.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 
 #include "runtime/windows1252.h"
@@ -35,7 +37,7 @@ bool reads_the_same(const std::string& line, const record_line& r, document_kind
 
 }  // namespace
 
-std::vector<text_edit> formatting_of(const document_view& self) {
+std::vector<text_edit> formatting_of(const document_view& self, int first_line, int last_line) {
   std::vector<text_edit> out;
   // Records in groups: one kind within one section.
   std::vector<std::vector<const record_line*>> groups;
@@ -52,27 +54,48 @@ std::vector<text_edit> formatting_of(const document_view& self) {
     groups[it->second].push_back(&r);
   }
   for (const auto& group : groups) {
-    std::vector<size_t> width;
-    for (const record_line* r : group)
-      for (size_t i = 0; i < r->fields.size(); ++i) {
-        if (width.size() <= i) width.push_back(0);
-        width[i] = std::max(width[i], r->fields[i].text.size());
-      }
+    // For each field of the group: its widest value, and the fewest
+    // blanks written before it (after its comma), which every record gets
+    // at least: a group written "3,1,0" stays tight, one written with two
+    // blanks keeps two.
+    std::vector<size_t> width, gap;
     for (const record_line* r : group) {
       const std::string_view line = self.source.line(r->line);
-      // Leading blanks and what follows the last field stay.
-      std::string text(line.substr(0, static_cast<size_t>(r->fields[0].begin)));
-      size_t column = 0;
       for (size_t i = 0; i < r->fields.size(); ++i) {
-        if (i > 0) {
-          const bool comma = comma_before(line, *r, i);
-          text += comma ? "," : "";
-          const size_t target = column + width[i - 1] + 3;
-          const size_t now = text.size() - static_cast<size_t>(r->fields[0].begin);
-          text.append(target > now ? target - now : 1, ' ');
-          column = target;
+        if (width.size() <= i) {
+          width.push_back(0);
+          gap.push_back(SIZE_MAX);
         }
-        text += r->fields[i].text;
+        width[i] = std::max(width[i], r->fields[i].text.size());
+        if (i == 0) continue;
+        const std::string_view between =
+            line.substr(static_cast<size_t>(r->fields[i - 1].end),
+                        static_cast<size_t>(r->fields[i].begin - r->fields[i - 1].end));
+        const size_t comma = between.rfind(',');
+        gap[i] = std::min(
+            gap[i], comma == std::string_view::npos ? between.size() : between.size() - comma - 1);
+      }
+    }
+    for (const record_line* r : group) {
+      if (r->line < first_line || r->line > last_line) continue;
+      const std::string_view line = self.source.line(r->line);
+      // Leading blanks and what follows the last field stay. Each field
+      // takes its column: numbers right-aligned in it, texts at its start.
+      const size_t lead = static_cast<size_t>(r->fields[0].begin);
+      std::string text(line.substr(0, lead));
+      text += r->fields[0].text;
+      size_t column = lead + width[0];  // where field i's slot begins
+      for (size_t i = 1; i < r->fields.size(); ++i) {
+        const bool comma = comma_before(line, *r, i);
+        if (comma) text += ",";
+        const field_span& f = r->fields[i];
+        const bool number = f.number.has_value();
+        const size_t begin = column + 1 + gap[i] + (number ? width[i] - f.text.size() : 0);
+        // A blank is the only separator before a field without its comma.
+        text.append(std::max(begin > text.size() ? begin - text.size() : 0, comma ? 0 : size_t{1}),
+                    ' ');
+        text += f.text;
+        column += 1 + gap[i] + width[i];
       }
       text += line.substr(static_cast<size_t>(r->fields.back().end));
       if (text == line || !reads_the_same(text, *r, self.kind, r->place)) continue;
@@ -80,6 +103,9 @@ std::vector<text_edit> formatting_of(const document_view& self) {
       out.push_back({{{r->line, 0}, {r->line, end}}, runtime::windows1252_to_utf8(text)});
     }
   }
+  std::sort(out.begin(), out.end(), [](const text_edit& a, const text_edit& b) {
+    return a.range.start.line < b.range.start.line;
+  });
   return out;
 }
 
