@@ -1,10 +1,14 @@
 # The Windows zip: both programs at its top, this README, how the programs
 # behave on Windows, and the documents' format reference as one HTML page
-# (printed by the Windows scenario-tool itself under Wine: packaging.cmake).
-# Nothing else is needed beside the programs.
+# (printed by the Windows scenario-tool itself under Wine: packaging.cmake),
+# and the editor extension's .vsix once packed. Nothing else is needed
+# beside the programs.
 install(TARGETS scenario-gen scenario-tool RUNTIME DESTINATION .)
 install(FILES README.md docs/windows.md DESTINATION .)
 install(FILES ${reference_html} DESTINATION .)
+if(EXISTS ${vscode_extension})
+  install(FILES ${vscode_extension} DESTINATION .)
+endif()
 
 set(CPACK_PACKAGE_NAME scenario)
 set(CPACK_PACKAGE_VERSION 1.0.0)
