@@ -20,6 +20,15 @@ bool comma_before(std::string_view line, const record_line& r, size_t i) {
   return between.find(',') != std::string_view::npos;
 }
 
+// The blanks written before field i of a record, after its comma.
+size_t blanks_before(std::string_view line, const record_line& r, size_t i) {
+  const std::string_view between =
+      line.substr(static_cast<size_t>(r.fields[i - 1].end),
+                  static_cast<size_t>(r.fields[i].begin - r.fields[i - 1].end));
+  const size_t comma = between.rfind(',');
+  return comma == std::string_view::npos ? between.size() : between.size() - comma - 1;
+}
+
 // Whether a line reads the same fields as the record did.
 bool reads_the_same(const std::string& line, const record_line& r, document_kind kind,
                     std::optional<compiler::record_place> place) {
@@ -67,13 +76,7 @@ std::vector<text_edit> formatting_of(const document_view& self, int first_line, 
           gap.push_back(SIZE_MAX);
         }
         width[i] = std::max(width[i], r->fields[i].text.size());
-        if (i == 0) continue;
-        const std::string_view between =
-            line.substr(static_cast<size_t>(r->fields[i - 1].end),
-                        static_cast<size_t>(r->fields[i].begin - r->fields[i - 1].end));
-        const size_t comma = between.rfind(',');
-        gap[i] = std::min(
-            gap[i], comma == std::string_view::npos ? between.size() : between.size() - comma - 1);
+        if (i > 0) gap[i] = std::min(gap[i], blanks_before(line, *r, i));
       }
     }
     for (const record_line* r : group) {
@@ -87,15 +90,25 @@ std::vector<text_edit> formatting_of(const document_view& self, int first_line, 
       size_t column = lead + width[0];  // where field i's slot begins
       for (size_t i = 1; i < r->fields.size(); ++i) {
         const bool comma = comma_before(line, *r, i);
+        const size_t separator = comma ? 1 : 0;
         if (comma) text += ",";
         const field_span& f = r->fields[i];
         const bool number = f.number.has_value();
-        const size_t begin = column + 1 + gap[i] + (number ? width[i] - f.text.size() : 0);
+        size_t blanks = 0;
+        if (i + 1 == r->fields.size()) {
+          // Nothing follows the last field: it keeps the blanks written
+          // before it (the built-in documents align some last columns to
+          // the right, and leave others after one blank).
+          blanks = blanks_before(line, *r, i);
+        } else {
+          const size_t begin =
+              column + separator + gap[i] + (number ? width[i] - f.text.size() : 0);
+          blanks = begin > text.size() ? begin - text.size() : 0;
+        }
         // A blank is the only separator before a field without its comma.
-        text.append(std::max(begin > text.size() ? begin - text.size() : 0, comma ? 0 : size_t{1}),
-                    ' ');
+        text.append(std::max(blanks, 1 - separator), ' ');
         text += f.text;
-        column += 1 + gap[i] + width[i];
+        column += separator + gap[i] + width[i];
       }
       text += line.substr(static_cast<size_t>(r->fields.back().end));
       if (text == line || !reads_the_same(text, *r, self.kind, r->place)) continue;

@@ -2,7 +2,8 @@
 // Formatting: the values of the records of each kind within a section
 // aligned in columns, as the built-in documents are laid out: numbers
 // right-aligned, texts left-aligned, each field after the fewest blanks the
-// group has before it (so the author's tight "3,1,0" or wide runs stay).
+// group has before it (so the author's tight "3,1,0" or wide runs stay);
+// the last field of a line keeps the blanks written before it.
 // Only the blanks between fields change; a line whose fields would read
 // differently afterwards is left as it is.
 

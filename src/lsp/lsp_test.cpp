@@ -363,10 +363,6 @@ TEST(LspRobustness, AnswersWithTheProtocolsErrors) {
     const std::string message = out[0]["error"]["message"];
     EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
   }
-  // What is missing is named.
-  const std::string missing = c.call(
-      "textDocument/hover", {{"textDocument", {{"uri", "file:///x-.txt"}}}})["error"]["message"];
-  EXPECT_NE(missing.find("\"position\""), std::string::npos) << missing;
   // Deep nesting is refused before it is parsed.
   EXPECT_EQ(c.send_raw(std::string(100000, '['))[0]["error"]["code"], rpc_error::parse_error);
   // Malformed notifications and an unknown one get no answer.
@@ -377,6 +373,12 @@ TEST(LspRobustness, AnswersWithTheProtocolsErrors) {
   c.open("file:///g/garbage-.txt",
          std::string("\x01\xC3\xA9,,,\"\r\r\n[generale]\n,segnale,-,") + std::string(5000, ','));
   EXPECT_TRUE(c.at("textDocument/hover", "file:///g/garbage-.txt", 2, 3).contains("result"));
+  // What is missing is named.
+  const std::string missing =
+      c.call("textDocument/hover",
+             {{"textDocument", {{"uri", "file:///g/garbage-.txt"}}}})["error"]["message"];
+  EXPECT_NE(missing.find("\"position\""), std::string::npos) << missing;
+
   EXPECT_TRUE(
       c.at("textDocument/completion", "file:///g/garbage-.txt", 1000000000, 7).contains("result"));
   EXPECT_TRUE(c.call("textDocument/hover", {{"textDocument", {{"uri", "file:///g/garbage-.txt"}}},
@@ -1075,7 +1077,8 @@ TEST(LspCapabilities, SignatureHelpNamesEveryFieldOfAStation) {
   // before the cursor opened.
   for (size_t column = line.find(',') + 1; column <= line.size(); ++column) {
     const int commas = static_cast<int>(std::count(line.begin(), line.begin() + column, ','));
-    const json help = c.at("textDocument/signatureHelp", train_uri, row, column)["result"];
+    const json help =
+        c.at("textDocument/signatureHelp", train_uri, row, static_cast<int>(column))["result"];
     ASSERT_TRUE(help.is_object()) << column;
     EXPECT_EQ(help["activeParameter"], commas - 1) << line.substr(0, column) << "|";
   }
@@ -1220,9 +1223,10 @@ TEST(LspCapabilities, FormattingKeepsTheBuiltInLayout) {
     const char* before;
     const char* after;
   } cases[] = {
-      // A short number right-aligned under the longer ones.
-      {"velocita,   0,    60\r\nvelocita,  1000,  100\r\n",
-       "velocita,     0,   60\r\nvelocita,  1000,  100\r\n"},
+      // A short number right-aligned under the longer ones; the last
+      // field after the blanks written before it.
+      {"velocita,   0,    60\r\nvelocita,  1000,  100\r\nvelocita,  500,60\r\n",
+       "velocita,     0,    60\r\nvelocita,  1000,  100\r\nvelocita,   500,60\r\n"},
       // Groups written tight stay tight; the station's name follows its
       // blank.
       {"stazione,  50, 12, 400, 1, 0, 0, 3,1,0, 2,0,1, 30, 7,30, 0, VALMORA\r\n"
@@ -1254,7 +1258,7 @@ TEST(LspCapabilities, FormattingKeepsTheBuiltInLayout) {
         {{"start", {{"line", 2}, {"character", 0}}}, {"end", {{"line", 3}, {"character", 0}}}}},
        {"options", {{"tabSize", 2}}}})["result"];
   EXPECT_EQ(applied(text, edits),
-            "[generale]\r\nvelocita,   0,    60\r\nvelocita,     5,   70\r\n"
+            "[generale]\r\nvelocita,   0,    60\r\nvelocita,     5,    70\r\n"
             "velocita,  1000,  100\r\n");
 }
 
@@ -1274,6 +1278,14 @@ TEST(LspSettings, TheAuthorsSettingsTakeEffect) {
                     {{"start", {{"line", 0}, {"character", 0}}},
                      {"end", {{"line", 9999}, {"character", 0}}}}}})["result"];
   };
+  // Every finding of the document, with no settings.
+  const size_t all = [&] {
+    client d;
+    d.initialize();
+    d.open(uri, garbage);
+    return d.diagnostics(uri).size();
+  }();
+  ASSERT_GT(all, 5u);
   {
     client c;
     c.call("initialize",
@@ -1286,7 +1298,7 @@ TEST(LspSettings, TheAuthorsSettingsTakeEffect) {
     EXPECT_EQ(hints(c), json::array());
     c.open(uri, garbage);
     // The wrong type passed over: the cap stays.
-    EXPECT_EQ(c.diagnostics(uri).size(), 21u);
+    EXPECT_EQ(c.diagnostics(uri).size(), all);
     EXPECT_NE(c.diagnostics(uri)[0]["message"].get<std::string>().find("route of 10000 m"),
               std::string::npos);
     // Pushed by the editor: hints back on, at most 3 diagnostics.
@@ -1307,7 +1319,7 @@ TEST(LspSettings, TheAuthorsSettingsTakeEffect) {
   };
   ASSERT_EQ(asked(), "settings");
   c.open(uri, garbage);
-  EXPECT_EQ(c.diagnostics(uri).size(), 21u);
+  EXPECT_EQ(c.diagnostics(uri).size(), all);
   c.send_raw(
       json{{"jsonrpc", "2.0"}, {"id", "settings"}, {"result", {{{"maxDiagnostics", 4}}}}}.dump());
   EXPECT_EQ(c.diagnostics(uri).size(), 4u);

@@ -169,7 +169,7 @@ async function editing() {
     textDocument: { uri: otherUri }, options: { tabSize: 2, insertSpaces: true },
     range: { start: { line: 2, character: 0 }, end: { line: 3, character: 0 } },
   });
-  assert.deepStrictEqual(edits.map((e) => [e.range.start.line, e.newText]), [[2, 'velocita,     5,   70']]);
+  assert.deepStrictEqual(edits.map((e) => [e.range.start.line, e.newText]), [[2, 'velocita,     5,    70']]);
 
   // The settings the editor gives when asked: at most 5 diagnostics.
   settings = { maxDiagnostics: 5 };
