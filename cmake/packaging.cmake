@@ -33,6 +33,10 @@ endforeach()
 add_custom_target(format_reference ALL DEPENDS ${reference_files})
 
 # Windows has its own package: a zip of both programs (windows_package.cmake).
+# The editor extension, when tools/run-tests (editors/vscode/pack.sh) has
+# packed it before the build was configured: both packages carry it.
+set(vscode_extension ${CMAKE_SOURCE_DIR}/build/vscode/scenario-documents.vsix)
+
 if(WIN32)
   include(cmake/windows_package.cmake)
   return()
@@ -42,6 +46,9 @@ install(TARGETS scenario-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES docs/man/scenario-tool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${reference_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 install(FILES ${reference_html} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(EXISTS ${vscode_extension})
+  install(FILES ${vscode_extension} DESTINATION ${CMAKE_INSTALL_DATADIR}/scenario-tool)
+endif()
 install(FILES docs/completion/scenario-tool.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME scenario-tool)

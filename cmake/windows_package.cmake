@@ -39,6 +39,11 @@ add_custom_target(zip_pages ALL DEPENDS ${zip_page_files})
 
 install(TARGETS scenario-gen scenario-tool RUNTIME DESTINATION .)
 install(FILES ${zip_page_files} DESTINATION .)
+# The editor extension, once packed (the README's test command packs it
+# before the Windows build is configured).
+if(EXISTS ${vscode_extension})
+  install(FILES ${vscode_extension} DESTINATION .)
+endif()
 
 set(CPACK_PACKAGE_NAME scenario)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

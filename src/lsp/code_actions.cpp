@@ -1,6 +1,9 @@
 #include "lsp/code_actions.h"
 
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "model/format_units.h"
 #include "runtime/windows1252.h"
@@ -69,45 +72,95 @@ bool has_line(const document_view& d, std::string_view text) {
   return false;
 }
 
+// What a diagnostic's fix is (its kind, for the fix-all of that kind), and
+// the fix, if it has one.
+enum class fix_kind { keyword, raster, letters };
+
+std::optional<std::pair<fix_kind, code_action>> fix_for(const document_view& self,
+                                                        const diagnostic& d) {
+  const int line = d.range.start.line;
+  if (auto word = meant_word(d.message))
+    // The keyword field: the diagnostic's own range.
+    return std::pair{fix_kind::keyword,
+                     single_edit(self, "Replace with '" + *word + "'", {d.range, *word}, &d)};
+  if (off_the_raster(d)) {
+    const record_line* r = self.record_at(line);
+    if (!r) return std::nullopt;
+    for (size_t i = 1; i < r->fields.size(); ++i) {
+      const field_span& f = r->fields[i];
+      if (!f.number || *f.number % model::cell_length == 0) continue;
+      const int64_t half = model::cell_length / 2;
+      const int64_t rounded =
+          (*f.number + (*f.number >= 0 ? half : -half)) / model::cell_length * model::cell_length;
+      return std::pair{
+          fix_kind::raster,
+          single_edit(self,
+                      "Round " + f.text + " to " + std::to_string(rounded) + " (the " +
+                          std::to_string(model::cell_length) + " m raster)",
+                      {self.editor_range(line, f.begin, f.end), std::to_string(rounded)}, &d)};
+    }
+    return std::nullopt;
+  }
+  if (d.kind == "utf8-in-document" && self.held) {
+    const std::string_view held = self.held->line(line);
+    if (auto fixed = unmangled(held)) {
+      const text_range whole{{line, 0}, {line, units_of(held, self.held->encoding())}};
+      return std::pair{fix_kind::letters,
+                       single_edit(self, "Turn the UTF-8 bytes back into the letters meant",
+                                   {whole, *fixed}, &d)};
+    }
+  }
+  return std::nullopt;
+}
+
+// The title of the fix-all of a kind, for `count` fixes.
+std::string fix_all_title(fix_kind kind, size_t count) {
+  const std::string n = std::to_string(count);
+  switch (kind) {
+    case fix_kind::keyword:
+      return "Fix all " + n + " misspelt keywords of this document";
+    case fix_kind::raster:
+      return "Round all " + n + " positions off the " + std::to_string(model::cell_length) +
+             " m raster in this document";
+    case fix_kind::letters:
+      return "Turn the UTF-8 bytes back into the letters meant on all " + n + " lines";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<code_action> code_actions_for(const document_view& self, text_range range,
                                           const std::vector<diagnostic>& diagnostics) {
   std::vector<code_action> out;
+  // Every fix of the document, by kind; the ones the range touches are
+  // offered one by one, and each kind with more than one fix is offered
+  // whole as well.
+  std::map<fix_kind, std::vector<code_action>> all;
+  std::set<fix_kind> touched;
   for (const diagnostic& d : diagnostics) {
-    if (!touches(d, range)) continue;
-    const int line = d.range.start.line;
-    if (auto word = meant_word(d.message)) {
-      // The keyword field: the diagnostic's own range.
-      out.push_back(single_edit(self, "Replace with '" + *word + "'", {d.range, *word}, &d));
-      continue;
+    auto fix = fix_for(self, d);
+    if (!fix) continue;
+    if (touches(d, range)) {
+      out.push_back(fix->second);
+      touched.insert(fix->first);
     }
-    if (off_the_raster(d)) {
-      const record_line* r = self.record_at(line);
-      if (!r) continue;
-      for (size_t i = 1; i < r->fields.size(); ++i) {
-        const field_span& f = r->fields[i];
-        if (!f.number || *f.number % model::cell_length == 0) continue;
-        const int64_t half = model::cell_length / 2;
-        const int64_t rounded =
-            (*f.number + (*f.number >= 0 ? half : -half)) / model::cell_length * model::cell_length;
-        out.push_back(
-            single_edit(self,
-                        "Round " + f.text + " to " + std::to_string(rounded) + " (the " +
-                            std::to_string(model::cell_length) + " m raster)",
-                        {self.editor_range(line, f.begin, f.end), std::to_string(rounded)}, &d));
-        break;
-      }
-      continue;
+    all[fix->first].push_back(std::move(fix->second));
+  }
+  for (const fix_kind kind : touched) {
+    const std::vector<code_action>& fixes = all[kind];
+    code_action whole;
+    std::set<std::pair<int, int>> edited;  // one edit for a place, however many faults
+    std::vector<text_edit> edits;
+    for (const code_action& a : fixes) {
+      for (const text_edit& e : a.edits[0].second)
+        if (edited.insert({e.range.start.line, e.range.start.character}).second) edits.push_back(e);
+      whole.mends.insert(whole.mends.end(), a.mends.begin(), a.mends.end());
     }
-    if (d.kind == "utf8-in-document" && self.held) {
-      const std::string_view held = self.held->line(line);
-      if (auto fixed = unmangled(held)) {
-        const text_range whole{{line, 0}, {line, units_of(held, self.held->encoding())}};
-        out.push_back(single_edit(self, "Turn the UTF-8 bytes back into the letters meant",
-                                  {whole, *fixed}, &d));
-      }
-    }
+    if (edits.size() < 2) continue;
+    whole.title = fix_all_title(kind, edits.size());
+    whole.edits.push_back({self.uri, std::move(edits)});
+    out.push_back(std::move(whole));
   }
   // The sections every document needs.
   if (!has_line(self, "[generale]"))

@@ -2,7 +2,8 @@
 // Quick fixes for what the diagnostics of a document say: a keyword replaced
 // by the one meant ("did you mean"), a position rounded to the 50 m raster,
 // letters that were saved as UTF-8 turned back into the letters meant, a
-// missing "[generale]" or "[fine]" added.
+// missing "[generale]" or "[fine]" added; and, where a document has more
+// than one fix of a kind, one action that makes them all.
 
 #include <vector>
 

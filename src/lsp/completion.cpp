@@ -23,32 +23,55 @@ std::optional<compiler::record_place> place_at(const document_view& d, int line)
   return place;
 }
 
-// "${1|s,d|}": a choice among a keyword part's codes.
-std::string choice_of(const compiler::keyword_part& part, int n) {
+// The section header a line stands under, in lower case ("[curve]"), or
+// empty before the first.
+std::string section_at(const document_view& d, int line) {
+  std::string section;
+  for (const record_line& r : d.records) {
+    if (r.line > line) break;
+    if (r.is_section) section = runtime::lower_text(r.fields[0].text);
+  }
+  return section;
+}
+
+// "${1|s,d|}": a choice among a keyword part's codes, `first` (when one of
+// them) offered first.
+std::string choice_of(const compiler::keyword_part& part, int n, std::string_view first = {}) {
   std::string s = "${" + std::to_string(n) + "|";
-  for (size_t i = 0; i < part.codes.size(); ++i)
-    s += (i ? "," : "") + std::string(part.codes[i].value);
+  bool any = false;
+  auto add = [&](std::string_view v) {
+    s += (any ? "," : "") + std::string(v);
+    any = true;
+  };
+  for (const compiler::value_code& c : part.codes)
+    if (c.value == first) add(c.value);
+  for (const compiler::value_code& c : part.codes)
+    if (c.value != first) add(c.value);
   return s + "|}";
 }
 
-// The keyword of a record whole: with a choice for each value it carries
-// (a curve's side and class, the code count of signal repetition), or,
-// without snippets, with the first of each.
-std::string keyword_of(const compiler::record_description& form, bool snippets, int& n) {
-  auto part = [&](size_t i) {
+// The keyword of a record whole: with a choice for each value it carries,
+// in the order they are written (a curve's side, then its class; the code
+// count of signal repetition), or, without snippets, with the first of
+// each. `first_side` is the curve's side offered first.
+std::string keyword_of(const compiler::record_description& form, bool snippets, int& n,
+                       std::string_view first_side = {}) {
+  auto part = [&](size_t i, std::string_view first) {
     const compiler::keyword_part& p = form.keyword_parts[i];
-    return snippets ? choice_of(p, n++) : std::string(p.codes[0].value);
+    return snippets ? choice_of(p, n++, first) : std::string(p.codes[0].value);
   };
-  if (form.kind == compiler::record_kind::curve)
-    return std::string(form.keyword) + part(0) + part(1);
+  if (form.kind == compiler::record_kind::curve) {
+    std::string side = part(0, first_side);  // numbered before the class
+    return std::string(form.keyword) + side + part(1, {});
+  }
   if (form.kind == compiler::record_kind::signal_repetition)
-    return "ripetizione segnali " + part(0) + " codici";
+    return "ripetizione segnali " + part(0, {}) + " codici";
   return std::string(form.keyword);
 }
 
-std::string snippet_of(const compiler::record_description& form) {
-  int n = 1;
-  std::string s = keyword_of(form, true, n);
+// The record's fields after its keyword, as a snippet from tab stop `n`.
+std::string fields_snippet(const compiler::record_description& form, int n) {
+  std::string s;
   const auto help = form.fields;
   for (size_t i = 0; i < help.size(); ++i) {
     std::string name(help[i].name);
@@ -62,6 +85,48 @@ std::string snippet_of(const compiler::record_description& form) {
   return s;
 }
 
+// The items of one record. A curve's keyword carries its side and class,
+// so that typing "curvad" finds the right-hand curves: with snippets, one
+// item a side, the side then the class chosen in that order; otherwise,
+// and on a line that has its values, one item a whole keyword ("curvad3").
+// On a line with values the keyword alone replaces the one written, and
+// the line's own record keeps its keyword as written.
+struct keyword_choice {
+  std::string label;  // what the item shows and is filtered by
+  std::string text;   // what replaces the keyword field
+  bool snippet = false;
+};
+
+std::vector<keyword_choice> choices_of(const compiler::record_description& form, bool snippets,
+                                       const record_line* written) {
+  std::vector<keyword_choice> out;
+  const bool has_values = written && written->has_values;
+  auto add = [&](std::string label, std::string_view first_side) {
+    int n = 1;
+    std::string text = keyword_of(form, snippets, n, first_side);
+    if (snippets && !has_values) text += fields_snippet(form, n);
+    const bool snippet = snippets && text.find("${") != std::string::npos;
+    out.push_back({std::move(label), std::move(text), snippet});
+  };
+  if (form.kind == compiler::record_kind::curve) {
+    for (const compiler::value_code& side : form.keyword_parts[0].codes) {
+      const std::string keyword = std::string(form.keyword) + std::string(side.value);
+      if (snippets && !has_values) {
+        add(keyword, side.value);
+        continue;
+      }
+      for (const compiler::value_code& c : form.keyword_parts[1].codes)
+        out.push_back({keyword + std::string(c.value), keyword + std::string(c.value), false});
+    }
+  } else if (has_values && std::count(written->kinds.begin(), written->kinds.end(), form.kind)) {
+    out.push_back(
+        {std::string(form.keyword), runtime::windows1252_to_utf8(written->fields[0].text), false});
+  } else {
+    add(std::string(form.keyword), {});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<completion_item> completion_at(const document_view& self, text_position at,
@@ -70,7 +135,6 @@ std::vector<completion_item> completion_at(const document_view& self, text_posit
   const int column = self.document_column(at.line, at.character);
   const record_line* r = self.record_at(at.line);
   int begin = column, end = column;
-  bool has_values = false;
   if (r) {
     // Keywords are offered only in keyword position; on a line that has its
     // values already, without them.
@@ -78,7 +142,6 @@ std::vector<completion_item> completion_at(const document_view& self, text_posit
     if (column < k.begin || column > k.end) return items;
     begin = k.begin;
     end = k.end;
-    has_values = r->has_values;
   }
   const std::optional<compiler::record_place> place = place_at(self, at.line);
   const text_range range = self.editor_range(at.line, begin, end);
@@ -90,33 +153,33 @@ std::vector<completion_item> completion_at(const document_view& self, text_posit
     items.push_back(std::move(i));
     return items;
   }
-  for (const compiler::record_description& form : compiler::all_records()) {
-    if (form.place != *place) continue;
-    completion_item i;
-    i.documentation = std::string(form.summary) + ": ";
-    bool first = true;
-    for (const compiler::record_field& f : form.fields) {
-      i.documentation += (first ? "" : ", ") + std::string(f.name) + unit_suffix(f.unit);
-      first = false;
+  // The records of the section the cursor is in come first, in the
+  // table's order, then the others that may stand there.
+  const std::string section = section_at(self, at.line);
+  int order = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const compiler::record_description& form : compiler::all_records()) {
+      if (form.place != *place) continue;
+      if ((pass == 0) != (runtime::lower_text(form.section) == section)) continue;
+      std::string documentation = std::string(form.summary) + ": ";
+      bool first = true;
+      for (const compiler::record_field& f : form.fields) {
+        documentation += (first ? "" : ", ") + std::string(f.name) + unit_suffix(f.unit);
+        first = false;
+      }
+      for (keyword_choice& k : choices_of(form, snippets, r)) {
+        completion_item i;
+        i.label = k.label;
+        i.filter_text = k.label;
+        i.detail = std::string(form.summary);
+        i.documentation = documentation;
+        const std::string n = std::to_string(order++);
+        i.sort_text = std::string(4 - std::min<size_t>(4, n.size()), '0') + n;
+        i.snippet = k.snippet;
+        i.edit = {range, std::move(k.text)};
+        items.push_back(std::move(i));
+      }
     }
-    i.label = form.kind == compiler::record_kind::curve ? std::string("curvas / curvad")
-                                                        : std::string(form.keyword);
-    i.detail = std::string(form.summary);
-    i.filter_text = std::string(form.keyword);
-    // On a line with values, the keyword alone, and whole: the record's own
-    // keyword stays as it is written (a curve keeps its side and class).
-    int n = 1;
-    std::string text;
-    if (has_values && std::count(r->kinds.begin(), r->kinds.end(), form.kind))
-      text = runtime::windows1252_to_utf8(r->fields[0].text);
-    else if (has_values || !snippets)
-      text = keyword_of(form, snippets, n);
-    else
-      text = snippet_of(form);
-    i.snippet = snippets && text.find("${") != std::string::npos;
-    i.edit = {range, std::move(text)};
-    items.push_back(std::move(i));
-  }
   return items;
 }
 

@@ -69,7 +69,7 @@ diagnostic diagnostic_of(const compiler::finding& f, const document_view& target
 }  // namespace
 
 pair_diagnostics diagnostics_of(const document_pair& pair, document_kind self,
-                                int32_t lone_route_metres) {
+                                int32_t lone_route_metres, size_t most) {
   pair_diagnostics out;
   const bool lone = !pair.line || !pair.train;
   checker::check_input in;
@@ -77,7 +77,7 @@ pair_diagnostics diagnostics_of(const document_pair& pair, document_kind self,
   in.line_description = pair.line ? std::string_view(pair.line->source.text()) : stand_in_line;
   in.train_document = pair.train ? std::string_view(pair.train->source.text()) : lone_train;
   checker::check_options options;
-  options.max_findings_per_document = max_diagnostics;
+  options.max_findings_per_document = most;
   const checker::check_report report = checker::check_documents_counted(in, options);
   for (const compiler::finding& f : report.findings) {
     compiler::source_document where = f.document;
@@ -91,8 +91,8 @@ pair_diagnostics diagnostics_of(const document_pair& pair, document_kind self,
   }
   // A lone document's note takes one place of its list.
   const bool is_line = self == document_kind::line_description;
-  cap(out.line, report.left_out_of_line_description, max_diagnostics - (lone && is_line));
-  cap(out.train, report.left_out_of_train_document, max_diagnostics - (lone && !is_line));
+  cap(out.line, report.left_out_of_line_description, most - (lone && is_line));
+  cap(out.train, report.left_out_of_train_document, most - (lone && !is_line));
   if (lone) {
     std::vector<diagnostic>& list = is_line ? out.line : out.train;
     list.insert(list.begin(),

@@ -26,8 +26,10 @@ struct pair_diagnostics {
 inline constexpr size_t max_diagnostics = 1000;
 
 // `self` names the document whose pair it is, when the other is missing. A
-// lone train document is checked on a route of `lone_route_metres`.
+// lone train document is checked on a route of `lone_route_metres`. At most
+// `most` diagnostics (at least 2) go out for a document.
 pair_diagnostics diagnostics_of(const document_pair& pair, document_kind self,
-                                int32_t lone_route_metres = model::longest_route);
+                                int32_t lone_route_metres = model::longest_route,
+                                size_t most = max_diagnostics);
 
 }  // namespace lsp

@@ -1,6 +1,8 @@
 #include "lsp/formatting.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 
 #include "runtime/windows1252.h"
@@ -16,6 +18,15 @@ bool comma_before(std::string_view line, const record_line& r, size_t i) {
       line.substr(static_cast<size_t>(r.fields[i - 1].end),
                   static_cast<size_t>(r.fields[i].begin - r.fields[i - 1].end));
   return between.find(',') != std::string_view::npos;
+}
+
+// The blanks written before field i of a record, after its comma.
+size_t blanks_before(std::string_view line, const record_line& r, size_t i) {
+  const std::string_view between =
+      line.substr(static_cast<size_t>(r.fields[i - 1].end),
+                  static_cast<size_t>(r.fields[i].begin - r.fields[i - 1].end));
+  const size_t comma = between.rfind(',');
+  return comma == std::string_view::npos ? between.size() : between.size() - comma - 1;
 }
 
 // Whether a line reads the same fields as the record did.
@@ -35,7 +46,7 @@ bool reads_the_same(const std::string& line, const record_line& r, document_kind
 
 }  // namespace
 
-std::vector<text_edit> formatting_of(const document_view& self) {
+std::vector<text_edit> formatting_of(const document_view& self, int first_line, int last_line) {
   std::vector<text_edit> out;
   // Records in groups: one kind within one section.
   std::vector<std::vector<const record_line*>> groups;
@@ -52,27 +63,52 @@ std::vector<text_edit> formatting_of(const document_view& self) {
     groups[it->second].push_back(&r);
   }
   for (const auto& group : groups) {
-    std::vector<size_t> width;
-    for (const record_line* r : group)
-      for (size_t i = 0; i < r->fields.size(); ++i) {
-        if (width.size() <= i) width.push_back(0);
-        width[i] = std::max(width[i], r->fields[i].text.size());
-      }
+    // For each field of the group: its widest value, and the fewest
+    // blanks written before it (after its comma), which every record gets
+    // at least: a group written "3,1,0" stays tight, one written with two
+    // blanks keeps two.
+    std::vector<size_t> width, gap;
     for (const record_line* r : group) {
       const std::string_view line = self.source.line(r->line);
-      // Leading blanks and what follows the last field stay.
-      std::string text(line.substr(0, static_cast<size_t>(r->fields[0].begin)));
-      size_t column = 0;
       for (size_t i = 0; i < r->fields.size(); ++i) {
-        if (i > 0) {
-          const bool comma = comma_before(line, *r, i);
-          text += comma ? "," : "";
-          const size_t target = column + width[i - 1] + 3;
-          const size_t now = text.size() - static_cast<size_t>(r->fields[0].begin);
-          text.append(target > now ? target - now : 1, ' ');
-          column = target;
+        if (width.size() <= i) {
+          width.push_back(0);
+          gap.push_back(SIZE_MAX);
         }
-        text += r->fields[i].text;
+        width[i] = std::max(width[i], r->fields[i].text.size());
+        if (i > 0) gap[i] = std::min(gap[i], blanks_before(line, *r, i));
+      }
+    }
+    for (const record_line* r : group) {
+      if (r->line < first_line || r->line > last_line) continue;
+      const std::string_view line = self.source.line(r->line);
+      // Leading blanks and what follows the last field stay. Each field
+      // takes its column: numbers right-aligned in it, texts at its start.
+      const size_t lead = static_cast<size_t>(r->fields[0].begin);
+      std::string text(line.substr(0, lead));
+      text += r->fields[0].text;
+      size_t column = lead + width[0];  // where field i's slot begins
+      for (size_t i = 1; i < r->fields.size(); ++i) {
+        const bool comma = comma_before(line, *r, i);
+        const size_t separator = comma ? 1 : 0;
+        if (comma) text += ",";
+        const field_span& f = r->fields[i];
+        const bool number = f.number.has_value();
+        size_t blanks = 0;
+        if (i + 1 == r->fields.size()) {
+          // Nothing follows the last field: it keeps the blanks written
+          // before it (the built-in documents align some last columns to
+          // the right, and leave others after one blank).
+          blanks = blanks_before(line, *r, i);
+        } else {
+          const size_t begin =
+              column + separator + gap[i] + (number ? width[i] - f.text.size() : 0);
+          blanks = begin > text.size() ? begin - text.size() : 0;
+        }
+        // A blank is the only separator before a field without its comma.
+        text.append(std::max(blanks, 1 - separator), ' ');
+        text += f.text;
+        column += separator + gap[i] + width[i];
       }
       text += line.substr(static_cast<size_t>(r->fields.back().end));
       if (text == line || !reads_the_same(text, *r, self.kind, r->place)) continue;
@@ -80,6 +116,9 @@ std::vector<text_edit> formatting_of(const document_view& self) {
       out.push_back({{{r->line, 0}, {r->line, end}}, runtime::windows1252_to_utf8(text)});
     }
   }
+  std::sort(out.begin(), out.end(), [](const text_edit& a, const text_edit& b) {
+    return a.range.start.line < b.range.start.line;
+  });
   return out;
 }
 

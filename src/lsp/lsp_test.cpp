@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -357,6 +359,9 @@ TEST(LspRobustness, AnswersWithTheProtocolsErrors) {
     const std::vector<json> out = c.send_raw(e.body);
     ASSERT_EQ(out.size(), 1u) << e.body;
     EXPECT_EQ(out[0]["error"]["code"], e.code) << e.body;
+    // In the protocol's words, never the JSON reader's.
+    const std::string message = out[0]["error"]["message"];
+    EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
   }
   // Deep nesting is refused before it is parsed.
   EXPECT_EQ(c.send_raw(std::string(100000, '['))[0]["error"]["code"], rpc_error::parse_error);
@@ -368,6 +373,12 @@ TEST(LspRobustness, AnswersWithTheProtocolsErrors) {
   c.open("file:///g/garbage-.txt",
          std::string("\x01\xC3\xA9,,,\"\r\r\n[generale]\n,segnale,-,") + std::string(5000, ','));
   EXPECT_TRUE(c.at("textDocument/hover", "file:///g/garbage-.txt", 2, 3).contains("result"));
+  // What is missing is named.
+  const std::string missing =
+      c.call("textDocument/hover",
+             {{"textDocument", {{"uri", "file:///g/garbage-.txt"}}}})["error"]["message"];
+  EXPECT_NE(missing.find("\"position\""), std::string::npos) << missing;
+
   EXPECT_TRUE(
       c.at("textDocument/completion", "file:///g/garbage-.txt", 1000000000, 7).contains("result"));
   EXPECT_TRUE(c.call("textDocument/hover", {{"textDocument", {{"uri", "file:///g/garbage-.txt"}}},
@@ -721,6 +732,81 @@ TEST(LspFeatures, ACompletionAcceptedOnAWholeRecordKeepsIt) {
   }
 }
 
+// The items in the order the editor shows them (by sortText).
+std::vector<json> sorted_items(client& c, const std::string& uri, int line, int character) {
+  json items = c.at("textDocument/completion", uri, line, character)["result"]["items"];
+  std::vector<json> out(items.begin(), items.end());
+  std::stable_sort(out.begin(), out.end(), [](const json& a, const json& b) {
+    return a.value("sortText", "") < b.value("sortText", "");
+  });
+  return out;
+}
+
+TEST(LspFeatures, CompletionOfACurveReplacesTheKeywordTypedWithTheOneChosen) {
+  const std::string head =
+      "[generale]\r\nlunghezza percorso, 9000\r\n[pendenze]\r\n"
+      "pendenza, 0, 0\r\n[curve]\r\n";
+  for (const bool snippets : {false, true}) {
+    client c;
+    c.initialize(snippets
+                     ? json{{"textDocument",
+                             {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}}
+                     : json::object());
+    // In the middle of a curve's keyword on a line with its values: every
+    // item is a whole keyword, shown as it is put in, and replaces exactly
+    // the keyword; the curves of the section come first.
+    c.open(line_uri, head + "curvas3,  6100,  300\r\n[fine]\r\n");
+    std::vector<json> items = sorted_items(c, line_uri, 5, 5);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0]["label"], "curvas1");
+    std::set<std::string> labels;
+    for (const json& i : items) {
+      labels.insert(i["label"].get<std::string>());
+      EXPECT_EQ(i["label"], i["textEdit"]["newText"]);
+      EXPECT_EQ(i["filterText"], i["label"]);
+      EXPECT_EQ(i["textEdit"]["range"]["start"]["character"], 0);
+      EXPECT_EQ(i["textEdit"]["range"]["end"]["character"], 7);
+    }
+    EXPECT_TRUE(labels.count("curvad6") && labels.count("curvas3")) << snippets;
+    // The keyword being typed on a line of its own: what is typed filters
+    // the items ("curvad" the right-hand curves), and a snippet chooses the
+    // side before the class, the side typed offered first.
+    c.open(line_uri, head + "curvad\r\n[fine]\r\n");
+    items = sorted_items(c, line_uri, 5, 6);
+    std::vector<std::string> right_hand;
+    for (const json& i : items)
+      if (i["filterText"].get<std::string>().rfind("curvad", 0) == 0)
+        right_hand.push_back(i["textEdit"]["newText"]);
+    if (snippets) {
+      ASSERT_EQ(right_hand.size(), 1u);
+      EXPECT_EQ(right_hand[0].rfind("curva${1|d,s|}${2|1,2,3,4,5,6|},  ${3:", 0), 0u)
+          << right_hand[0];
+    } else {
+      EXPECT_EQ(right_hand, (std::vector<std::string>{"curvad1", "curvad2", "curvad3", "curvad4",
+                                                      "curvad5", "curvad6"}));
+    }
+  }
+}
+
+TEST(LspFeatures, CompletionOffersTheSectionsRecordsFirst) {
+  const struct {
+    const char* section;
+    const char* first;
+  } cases[] = {{"[pendenze]", "pendenza"},
+               {"[curve]", "curvas1"},
+               {"[cartelli]", "indicatori_vmax"},
+               {"[indicazioni]", "cartello_indicatore"}};
+  for (const auto& t : cases) {
+    client c;
+    c.initialize(json::object());
+    c.open(line_uri, std::string("[generale]\r\nlunghezza percorso, 9000\r\n") + t.section +
+                         "\r\n\r\n[fine]\r\n");
+    const std::vector<json> items = sorted_items(c, line_uri, 3, 0);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0]["label"], t.first) << t.section;
+  }
+}
+
 TEST(LspDiagnostics, ABurstOfEditsIsCheckedOnceForItsLastVersion) {
   client c;
   c.initialize();
@@ -804,6 +890,62 @@ TEST(LspRobustness, ADroppedNotificationIsLogged) {
       R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///a-.txt"},"contentChanges":[{"range":{"start":{"line":"0","character":0},"end":{"line":0,"character":1}},"text":"y"}]}})");
   EXPECT_NE(log.str().find("textDocument/didChange dropped"), std::string::npos) << log.str();
   EXPECT_EQ(server.held("file:///a-.txt")->text(), "x");
+}
+
+// An edit past the last line is no edit of the text the server holds: it
+// is refused, the editor told, and the text left as it was.
+TEST(LspRobustness, AnEditPastTheEndIsRefusedAndTheEditorTold) {
+  client c;
+  c.initialize();
+  const std::string text = "[generale]\r\nsabbia,  1\r\n[fine]\r\n";
+  c.open(train_uri, text);
+  const struct { int line, character; } places[] = {{4, 0}, {100, 0}, {4, 3}};
+  for (const auto& p : places) {
+    const json range = {{"start", {{"line", p.line}, {"character", p.character}}},
+                        {"end", {{"line", p.line}, {"character", p.character}}}};
+    const std::vector<json> out =
+        c.notify("textDocument/didChange",
+                 {{"textDocument", {{"uri", train_uri}, {"version", 2}}},
+                  {"contentChanges", json::array({{{"range", range}, {"text", "x"}}})}});
+    EXPECT_EQ(c.server.held(train_uri)->text(), text);
+    bool told = false;
+    for (const json& m : out)
+      told |= m.value("method", "") == "window/showMessage" && m["params"]["type"] == 1;
+    EXPECT_TRUE(told) << p.line;
+  }
+  // On the last line, a column past its end is its end (the protocol's
+  // rule), and the edit is made.
+  const json range = {{"start", {{"line", 3}, {"character", 9}}},
+                      {"end", {{"line", 3}, {"character", 9}}}};
+  c.notify("textDocument/didChange",
+           {{"textDocument", {{"uri", train_uri}, {"version", 3}}},
+            {"contentChanges", json::array({{{"range", range}, {"text", "x"}}})}});
+  EXPECT_EQ(c.server.held(train_uri)->text(), text + "x");
+}
+
+// A partner read from the disk that changes there is read again when the
+// editor says so, and the diagnostics follow it.
+TEST(LspDiagnostics, APartnerChangedOnTheDiskIsReadAgain) {
+  client c;
+  c.disk.directories.insert("/work");
+  const std::string line_file = "/work/Borvasco_Lestrano_linea.txt";
+  c.disk.files[line_file] = runtime::to_windows1252(built_in_line());
+  c.initialize({{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}});
+  // The client is asked to watch the documents' files.
+  bool registered = false;
+  for (const json& m : c.received)
+    registered |= m.value("method", "") == "client/registerCapability" &&
+                  m["params"]["registrations"][0]["method"] == "workspace/didChangeWatchedFiles";
+  EXPECT_TRUE(registered);
+  c.open(train_uri, built_in_train());
+  const json before = c.diagnostics(line_uri);
+  ASSERT_TRUE(before.is_array());
+  const std::string misspelt = with(built_in_line(), "pendenza", "pendenxa");
+  c.disk.files[line_file] = runtime::to_windows1252(misspelt);
+  c.notify("workspace/didChangeWatchedFiles",
+           {{"changes", json::array({{{"uri", line_uri}, {"type", 2}}})}});
+  EXPECT_EQ(c.diagnostics(line_uri).size(), before.size() + 1);
+  expect_same_as_check(c, misspelt, built_in_train());
 }
 
 }  // namespace
@@ -930,6 +1072,45 @@ TEST(LspCapabilities, SignatureHelpNamesEveryFieldOfAStation) {
               std::string::npos);
   }
   EXPECT_EQ(c.at("textDocument/signatureHelp", train_uri, row, 2)["result"], nullptr);
+  // Every column past the keyword, on the blanks and right after each comma
+  // (the trigger character) included: the field is the one the last comma
+  // before the cursor opened.
+  for (size_t column = line.find(',') + 1; column <= line.size(); ++column) {
+    const int commas = static_cast<int>(std::count(line.begin(), line.begin() + column, ','));
+    const json help =
+        c.at("textDocument/signatureHelp", train_uri, row, static_cast<int>(column))["result"];
+    ASSERT_TRUE(help.is_object()) << column;
+    EXPECT_EQ(help["activeParameter"], commas - 1) << line.substr(0, column) << "|";
+  }
+}
+
+// A record as it is being typed, the cursor at the end of the line.
+TEST(LspCapabilities, SignatureHelpFollowsTheTyping) {
+  const struct {
+    const char* line;
+    int active;
+  } cases[] = {
+      {"stazione,   10350", 0},
+      {"stazione,   10350 ", 1},  // a number ends at a blank
+      {"stazione,   10350,", 1},
+      {"stazione,   10350,  ", 1},
+      {"stazione,   10350,  6,  400,  1, 0, 0,  2,", 7},
+      {"stazione,   10350,  6,  400,  1, 0, 0,  2,1,0,  2,1,0,    1,   7,41, 0, CASTEL", 16},
+      {"stazione,   10350,  6,  400,  1, 0, 0,  2,1,0,  2,1,0,    1,   7,41, 0, SAN PIO ", 16},
+      {"orologio,    7   30", 1},
+      {"orologio,    7   30   ", 2},
+      {"segnale,    1850,   1, 2, 0,  0, 0,    0,  0,0,0, 0,", 10},  // past the last
+  };
+  for (const auto& t : cases) {
+    client c;
+    c.initialize();
+    const std::string text = std::string("[generale]\r\n") + t.line + "\r\n[fine]\r\n";
+    c.open(train_uri, text);
+    const json help = c.at("textDocument/signatureHelp", train_uri, 1,
+                           static_cast<int>(std::string_view(t.line).size()))["result"];
+    ASSERT_TRUE(help.is_object()) << t.line;
+    EXPECT_EQ(help["activeParameter"], t.active) << t.line << "|";
+  }
 }
 
 TEST(LspCapabilities, InlayHintsGiveTheTrainSheetsKilometres) {
@@ -1024,6 +1205,200 @@ TEST(LspCapabilities, FormattingAlignsColumnsAndChangesNothingElse) {
   EXPECT_TRUE(c.call("textDocument/formatting", {{"textDocument", {{"uri", line_uri}}},
                                                  {"options", {{"tabSize", 2}}}})["result"]
                   .empty());
+}
+
+// The layout of the built-in documents is the one formatting makes:
+// numbers right-aligned in columns, the runs of blanks each column has at
+// the least kept, tight groups ("3,1,0") tight.
+TEST(LspCapabilities, FormattingKeepsTheBuiltInLayout) {
+  for (const auto& [uri, text] : {std::pair{train_uri, built_in_train()}}) {
+    client c;
+    c.initialize();
+    c.open(uri, text);
+    const json edits = c.call("textDocument/formatting", {{"textDocument", {{"uri", uri}}},
+                                                          {"options", {{"tabSize", 2}}}})["result"];
+    EXPECT_TRUE(edits.empty()) << edits.dump().substr(0, 400);
+  }
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      // A short number right-aligned under the longer ones; the last
+      // field after the blanks written before it.
+      {"velocita,   0,    60\r\nvelocita,  1000,  100\r\nvelocita,  500,60\r\n",
+       "velocita,     0,    60\r\nvelocita,  1000,  100\r\nvelocita,   500,60\r\n"},
+      // Groups written tight stay tight; the station's name follows its
+      // blank.
+      {"stazione,  50, 12, 400, 1, 0, 0, 3,1,0, 2,0,1, 30, 7,30, 0, VALMORA\r\n"
+       "stazione,  11500, 6, 400, 1, 0, 0, 2,1,0, 2,1,0, 1, 7,41, 0, CASTELPINO\r\n",
+       "stazione,     50, 12, 400, 1, 0, 0, 3,1,0, 2,0,1, 30, 7,30, 0, VALMORA\r\n"
+       "stazione,  11500,  6, 400, 1, 0, 0, 2,1,0, 2,1,0,  1, 7,41, 0, CASTELPINO\r\n"},
+  };
+  for (const auto& t : cases) {
+    client c;
+    c.initialize();
+    const std::string head = "[generale]\r\n[x]\r\n";
+    c.open(train_uri, head + t.before);
+    const json edits = c.call("textDocument/formatting", {{"textDocument", {{"uri", train_uri}}},
+                                                          {"options", {{"tabSize", 2}}}})["result"];
+    EXPECT_EQ(applied(head + t.before, edits), head + t.after);
+  }
+  // Range formatting: only the lines of the range change, in the columns
+  // of the whole group.
+  client c;
+  c.initialize();
+  const std::string text =
+      "[generale]\r\nvelocita,   0,    60\r\nvelocita,   5,    70\r\n"
+      "velocita,  1000,  100\r\n";
+  c.open(train_uri, text);
+  const json edits = c.call(
+      "textDocument/rangeFormatting",
+      {{"textDocument", {{"uri", train_uri}}},
+       {"range",
+        {{"start", {{"line", 2}, {"character", 0}}}, {"end", {{"line", 3}, {"character", 0}}}}},
+       {"options", {{"tabSize", 2}}}})["result"];
+  EXPECT_EQ(applied(text, edits),
+            "[generale]\r\nvelocita,   0,    60\r\nvelocita,     5,    70\r\n"
+            "velocita,  1000,  100\r\n");
+}
+
+// The author's settings, from the initialization options, pushed with
+// didChangeConfiguration, or given when the server asks.
+TEST(LspSettings, TheAuthorsSettingsTakeEffect) {
+  const std::string garbage = "[generale]\r\n" + [] {
+    std::string s;
+    for (int i = 0; i < 20; ++i) s += "nonsense, 1\r\n";
+    return s + "[fine]\r\n";
+  }();
+  const char* uri = "file:///elsewhere/G_1-.txt";
+  auto hints = [](client& c) {
+    return c.call("textDocument/inlayHint",
+                  {{"textDocument", {{"uri", train_uri}}},
+                   {"range",
+                    {{"start", {{"line", 0}, {"character", 0}}},
+                     {"end", {{"line", 9999}, {"character", 0}}}}}})["result"];
+  };
+  // Every finding of the document, with no settings.
+  const size_t all = [&] {
+    client d;
+    d.initialize();
+    d.open(uri, garbage);
+    return d.diagnostics(uri).size();
+  }();
+  ASSERT_GT(all, 5u);
+  {
+    client c;
+    c.call("initialize",
+           {{"capabilities", json::object()},
+            {"initializationOptions",
+             {{"inlayHints", false}, {"maxDiagnostics", "many"}, {"loneRouteLength", 10000}}}});
+    c.notify("initialized", json::object());
+    c.open(line_uri, built_in_line());
+    c.open(train_uri, built_in_train());
+    EXPECT_EQ(hints(c), json::array());
+    c.open(uri, garbage);
+    // The wrong type passed over: the cap stays.
+    EXPECT_EQ(c.diagnostics(uri).size(), all);
+    EXPECT_NE(c.diagnostics(uri)[0]["message"].get<std::string>().find("route of 10000 m"),
+              std::string::npos);
+    // Pushed by the editor: hints back on, at most 3 diagnostics.
+    c.notify("workspace/didChangeConfiguration",
+             {{"settings", {{"scenario", {{"inlayHints", true}, {"maxDiagnostics", 3}}}}}});
+    EXPECT_EQ(c.diagnostics(uri).size(), 3u);
+    EXPECT_EQ(c.diagnostics(uri)[2]["code"], "too-many");
+    EXPECT_FALSE(hints(c).empty());
+  }
+  // Asked for: on "initialized", and again when the editor says they
+  // changed.
+  client c;
+  c.initialize({{"workspace", {{"configuration", true}}}});
+  auto asked = [&] {
+    for (const json& m : c.received)
+      if (m.value("method", "") == "workspace/configuration") return m["id"];
+    return json(nullptr);
+  };
+  ASSERT_EQ(asked(), "settings");
+  c.open(uri, garbage);
+  EXPECT_EQ(c.diagnostics(uri).size(), all);
+  c.send_raw(
+      json{{"jsonrpc", "2.0"}, {"id", "settings"}, {"result", {{{"maxDiagnostics", 4}}}}}.dump());
+  EXPECT_EQ(c.diagnostics(uri).size(), 4u);
+  c.received.clear();
+  c.notify("workspace/didChangeConfiguration", {{"settings", nullptr}});
+  EXPECT_EQ(asked(), "settings");
+}
+
+// Where a document has several fixes of a kind, one action makes them all.
+TEST(LspCapabilities, AFixAllMendsEveryFaultOfAKind) {
+  std::string train = built_in_train();
+  train = with(train, "sabbia", "sabia");
+  const text_document doc(train);
+  // The first two stations' positions off the raster by 7 m.
+  std::vector<int> stations;
+  for (int row = 0; row < doc.line_count(); ++row)
+    if (doc.line(row).rfind("stazione", 0) == 0 && stations.size() < 2) stations.push_back(row);
+  text_document edited(train);
+  for (int row : stations) {
+    const std::string_view l = edited.line(row);
+    const int end = static_cast<int>(l.find(',', l.find_first_of("0123456789")));
+    edited.replace({row, end - 1}, {row, end}, "7");
+  }
+  client c;
+  c.initialize();
+  c.open(line_uri, built_in_line());
+  c.open(train_uri, edited.text());
+  auto titles = [&](int row) {
+    std::map<std::string, size_t> out;
+    for (const json& a : code_actions_on_train_line(c, row))
+      out[a["title"]] = a["edit"]["changes"][train_uri].size();
+    return out;
+  };
+  const auto on_station = titles(stations[0]);
+  ASSERT_TRUE(on_station.count("Round all 2 positions off the 50 m raster in this document"))
+      << on_station.size();
+  EXPECT_EQ(on_station.at("Round all 2 positions off the 50 m raster in this document"), 2u);
+  // One misspelling alone has no fix-all.
+  for (const auto& [title, edits] : titles(row_of(edited.text(), "sabia")))
+    EXPECT_EQ(title.find("Fix all"), std::string::npos) << title;
+}
+
+TEST(LspCapabilities, ATrainDocumentLinksToItsLineDescription) {
+  client c;
+  c.initialize();
+  c.open(line_uri, built_in_line());
+  c.open(train_uri, built_in_train());
+  const json links =
+      c.call("textDocument/documentLink", {{"textDocument", {{"uri", train_uri}}}})["result"];
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]["target"], line_uri);
+  EXPECT_EQ(links[0]["range"]["start"]["line"], 0);
+  EXPECT_EQ(c.call("textDocument/documentLink", {{"textDocument", {{"uri", line_uri}}}})["result"],
+            json::array());
+}
+
+// A check of a large pair reports its progress, written before the check
+// begins; only to a client that shows progress.
+TEST(LspSession, ALongCheckReportsItsProgress) {
+  for (const bool shows : {true, false}) {
+    client c;
+    std::vector<json> written;
+    c.server.write_at_once([&](const std::string& m) { written.push_back(json::parse(m)); });
+    c.server.report_progress_from(1000);
+    c.initialize(shows ? json{{"window", {{"workDoneProgress", true}}}} : json::object());
+    c.open(train_uri, built_in_train());
+    if (!shows) {
+      EXPECT_TRUE(written.empty());
+      continue;
+    }
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0]["method"], "window/workDoneProgress/create");
+    const json token = written[0]["params"]["token"];
+    EXPECT_EQ(written[1]["params"]["token"], token);
+    EXPECT_EQ(written[1]["params"]["value"]["kind"], "begin");
+    EXPECT_EQ(written[2]["params"]["value"]["kind"], "end");
+    // The diagnostics come after the end, with the answer to the message.
+    EXPECT_FALSE(c.diagnostics(train_uri).empty());
+  }
 }
 
 TEST(LspCapabilities, ThePlacesAndShapesOfADocument) {

@@ -159,6 +159,7 @@ json to_json(const completion_item& i) {
             {"insertTextFormat", i.snippet ? snippet_format : plain_text_format}};
   if (!i.documentation.empty()) j["documentation"] = i.documentation;
   if (!i.filter_text.empty()) j["filterText"] = i.filter_text;
+  if (!i.sort_text.empty()) j["sortText"] = i.sort_text;
   return j;
 }
 

@@ -12,6 +12,7 @@
 #include "lsp/definition.h"
 #include "lsp/diagnostics.h"
 #include "lsp/document_layout.h"
+#include "lsp/document_link.h"
 #include "lsp/formatting.h"
 #include "lsp/hover.h"
 #include "lsp/inlay_hints.h"
@@ -58,17 +59,23 @@ position_encoding encoding_from(const json& params) {
   return position_encoding::utf16;
 }
 
-// Whether the client takes snippets in completions.
-bool snippets_from(const json& params) {
+// The value at a path of members, or null.
+const json& capability(const json& params, std::initializer_list<const char*> path) {
+  static const json none;
   const json* at = &params;
-  for (const char* key :
-       {"capabilities", "textDocument", "completion", "completionItem", "snippetSupport"}) {
-    if (!at->is_object()) return false;
+  for (const char* key : path) {
+    if (!at->is_object()) return none;
     const auto found = at->find(key);
-    if (found == at->end()) return false;
+    if (found == at->end()) return none;
     at = &*found;
   }
-  return *at == true;
+  return *at;
+}
+
+// Whether the client takes snippets in completions.
+bool snippets_from(const json& params) {
+  return capability(params, {"capabilities", "textDocument", "completion", "completionItem",
+                             "snippetSupport"}) == true;
 }
 
 std::string encoding_name(position_encoding e) {
@@ -96,6 +103,21 @@ int64_t version_from(const json& document) {
                                       : 0;
 }
 
+// What is wrong with a request's parameters, in the words of the protocol
+// rather than those of the JSON reader: a member missing (named), or a
+// value of another type than the protocol gives it.
+std::string parameter_fault(const json::exception& e) {
+  const std::string what = e.what();
+  if (dynamic_cast<const json::out_of_range*>(&e)) {
+    const size_t open = what.find('\''), close = what.rfind('\'');
+    if (open != std::string::npos && close > open)
+      return "the parameters lack \"" + what.substr(open + 1, close - open - 1) + "\"";
+    return "the parameters lack a member the method needs";
+  }
+  return "a parameter is not of the type the method takes (an object, a string or a number "
+         "where the protocol says)";
+}
+
 }  // namespace
 
 const text_document* lsp_server::held(const std::string& uri) const {
@@ -118,6 +140,14 @@ void lsp_server::log(const std::string& line) {
 std::vector<std::string> lsp_server::bad_header() {
   static const std::string answer = error_response(
       nullptr, rpc_error::parse_error, "a message without a readable Content-Length header");
+  return {answer};
+}
+
+std::vector<std::string> lsp_server::truncated_frame() {
+  static const std::string answer =
+      error_response(nullptr, rpc_error::parse_error,
+                     "a message cut short: the next message's headers came before its "
+                     "Content-Length bytes did");
   return {answer};
 }
 
@@ -153,8 +183,14 @@ void lsp_server::dispatch(json& message) {
   }
   const auto method_it = message.find("method");
   if (method_it == message.end()) {
-    // A response to a request of ours (the server sends none): dropped.
-    if (has_id && (message.contains("result") || message.contains("error"))) return;
+    // A response to a request of ours: the settings asked for are taken,
+    // the rest dropped.
+    if (has_id && (message.contains("result") || message.contains("error"))) {
+      const auto result = message.find("result");
+      if (id == "settings" && result != message.end() && result->is_array() && !result->empty())
+        take((*result)[0]);
+      return;
+    }
     send(error_response(id, rpc_error::invalid_request, "no method"));
     return;
   }
@@ -184,7 +220,7 @@ void lsp_server::dispatch(json& message) {
     } catch (const rpc_failure& f) {
       log(method + " dropped: " + f.message);
     } catch (const json::exception& e) {
-      log(method + " dropped: " + e.what());
+      log(method + " dropped: " + parameter_fault(e));
     }
     return;
   }
@@ -198,7 +234,7 @@ void lsp_server::dispatch(json& message) {
   } catch (const rpc_failure& f) {
     answer = error_response(id, f.code, f.message);
   } catch (const json::exception& e) {
-    answer = error_response(id, rpc_error::invalid_params, e.what());
+    answer = error_response(id, rpc_error::invalid_params, method + ": " + parameter_fault(e));
   } catch (const std::exception& e) {
     answer = error_response(id, rpc_error::internal_error, e.what());
   }
@@ -210,6 +246,13 @@ std::string lsp_server::initialize(const json& params) {
   initialized_ = true;
   encoding_ = encoding_from(params);
   snippets_ = snippets_from(params);
+  shows_progress_ = capability(params, {"capabilities", "window", "workDoneProgress"}) == true;
+  asks_settings_ = capability(params, {"capabilities", "workspace", "configuration"}) == true;
+  if (params.is_object() && params.contains("initializationOptions"))
+    for (const std::string& line : take_settings(settings_, params["initializationOptions"]))
+      log("initializationOptions: " + line);
+  watches_files_ = capability(params, {"capabilities", "workspace", "didChangeWatchedFiles",
+                                       "dynamicRegistration"}) == true;
   // The same for every session that counts columns the same way: made once
   // for each encoding.
   static const std::string answers[] = {capabilities(position_encoding::utf8),
@@ -226,12 +269,14 @@ std::string lsp_server::capabilities(position_encoding encoding) {
                  {"completionProvider", {{"triggerCharacters", json::array()}}},
                  {"documentSymbolProvider", true},
                  {"definitionProvider", true},
-                 {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+                 {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}},
                  {"signatureHelpProvider", {{"triggerCharacters", {","}}}},
                  {"inlayHintProvider", true},
                  {"foldingRangeProvider", true},
                  {"semanticTokensProvider", {{"legend", semantic_token_legend()}, {"full", true}}},
                  {"documentFormattingProvider", true},
+                 {"documentRangeFormattingProvider", true},
+                 {"documentLinkProvider", {{"resolveProvider", false}}},
                  {"documentHighlightProvider", true},
                  {"referencesProvider", true},
                  {"workspaceSymbolProvider", true}}},
@@ -267,6 +312,8 @@ json lsp_server::result_of(const std::string& method, const json& params) {
                                                      "textDocument/foldingRange",
                                                      "textDocument/semanticTokens/full",
                                                      "textDocument/formatting",
+                                                     "textDocument/rangeFormatting",
+                                                     "textDocument/documentLink",
                                                      "textDocument/documentHighlight",
                                                      "textDocument/references"};
   if (!on_documents.count(method))
@@ -281,6 +328,19 @@ json lsp_server::result_of(const std::string& method, const json& params) {
   if (method == "textDocument/semanticTokens/full")
     return semantic_tokens_json(semantic_tokens_of(self));
   if (method == "textDocument/formatting") return to_json(formatting_of(self));
+  if (method == "textDocument/documentLink") {
+    json links = json::array();
+    for (const document_link& l : document_links_of(pair, self))
+      links.push_back({{"range", to_json(l.range)}, {"target", l.target}, {"tooltip", l.tooltip}});
+    return links;
+  }
+  if (method == "textDocument/rangeFormatting") {
+    const text_range r = range_from(params.at("range"));
+    // A range that ends at the start of a line leaves that line out.
+    const int last =
+        r.end.character == 0 && r.end.line > r.start.line ? r.end.line - 1 : r.end.line;
+    return to_json(formatting_of(self, r.start.line, last));
+  }
   if (method == "textDocument/codeAction") {
     const pair_diagnostics& found = checked(pair, self.kind);
     return to_json(
@@ -288,6 +348,7 @@ json lsp_server::result_of(const std::string& method, const json& params) {
                          self.kind == document_kind::line_description ? found.line : found.train));
   }
   if (method == "textDocument/inlayHint") {
+    if (!settings_.inlay_hints) return json::array();
     const text_range r = range_from(params.at("range"));
     return to_json(inlay_hints_in(pair, self, r.start.line, r.end.line));
   }
@@ -340,9 +401,39 @@ const pair_diagnostics& lsp_server::checked(const document_pair& pair, document_
       checked_->line_uri == line_uri && checked_->train_uri == train_uri)
     return checked_->found;
   checked_.reset();
-  checked_ = pair_check{line_uri, train_uri, self, !pair.read_from_disk,
-                        diagnostics_of(pair, self, lone_route_metres_)};
+  checked_ = pair_check{
+      line_uri, train_uri, self, !pair.read_from_disk,
+      diagnostics_of(pair, self, settings_.lone_route_metres, settings_.max_diagnostics)};
   return checked_->found;
+}
+
+const pair_diagnostics& lsp_server::checked_with_progress(const document_pair& pair,
+                                                          document_kind self) {
+  size_t bytes = 0;
+  for (const document_view* v : {pair.line, pair.train})
+    if (v) bytes += v->source.text().size();
+  if (!shows_progress_ || !write_now_ || bytes < slow_check_bytes_) return checked(pair, self);
+  // The token is made by the editor's answer-less acceptance of the
+  // request, which it reads before the reports that follow it.
+  const std::string token = "check-" + std::to_string(++progress_count_);
+  write_now_(dump(json{{"jsonrpc", "2.0"},
+                       {"id", token},
+                       {"method", "window/workDoneProgress/create"},
+                       {"params", {{"token", token}}}}));
+  const document_view* shown = self == document_kind::line_description ? pair.line : pair.train;
+  write_now_(dump(json{{"jsonrpc", "2.0"},
+                       {"method", "$/progress"},
+                       {"params",
+                        {{"token", token},
+                         {"value",
+                          {{"kind", "begin"},
+                           {"title", "Checking " + split_uri(shown->uri).name},
+                           {"cancellable", false}}}}}}));
+  const pair_diagnostics& found = checked(pair, self);
+  write_now_(dump(json{{"jsonrpc", "2.0"},
+                       {"method", "$/progress"},
+                       {"params", {{"token", token}, {"value", {{"kind", "end"}}}}}}));
+  return found;
 }
 
 void lsp_server::forget_pair_work() {
@@ -362,7 +453,31 @@ void lsp_server::notification(const std::string& method, json& params) {
     did_change(params);
   else if (method == "textDocument/didClose")
     did_close(params);
-  // Anything else ("initialized", "$/cancelRequest", settings) needs nothing.
+  else if (method == "workspace/didChangeWatchedFiles")
+    files_changed(params);
+  else if (method == "workspace/didChangeConfiguration") {
+    // The settings pushed, or (a client that is asked) a sign to ask.
+    if (params.contains("settings") && params["settings"].is_object() &&
+        params["settings"].contains("scenario"))
+      take(params["settings"]["scenario"]);
+    else if (asks_settings_)
+      ask_for_settings();
+  }
+  if (method == "initialized" && asks_settings_) ask_for_settings();
+  if (method == "initialized" && watches_files_) {
+    // The documents' files on the disk, so that a partner read from there
+    // is read again when it changes.
+    const json watchers =
+        json::array({json{{"globPattern", "**/*_linea.txt"}}, json{{"globPattern", "**/*-.txt"}}});
+    const json registration = {{"id", "watch-documents"},
+                               {"method", "workspace/didChangeWatchedFiles"},
+                               {"registerOptions", {{"watchers", watchers}}}};
+    send(json{{"jsonrpc", "2.0"},
+              {"id", "watch-documents"},
+              {"method", "client/registerCapability"},
+              {"params", {{"registrations", json::array({registration})}}}});
+  }
+  // Anything else ("$/cancelRequest", settings) needs nothing.
 }
 
 void lsp_server::did_open(json& params) {
@@ -390,11 +505,29 @@ void lsp_server::did_change(const json& params) {
   if (it == documents_.end()) return;
   open_document& d = it->second;
   const std::vector<content_change> changes = changes_from(params.at("contentChanges"));
+  d.view.reset();
+  forget_pair_work();
+  changed_.insert(uri);
   for (const content_change& c : changes) {
-    if (c.range)
-      d.text.replace(c.range->start, c.range->end, c.text);
-    else
+    if (!c.range) {
       d.text.set_text(c.text);
+      continue;
+    }
+    // A range past the last line means the editor's text and the server's
+    // differ: the change is refused and the editor told, never applied
+    // somewhere else. (A column past a line's end is that line's end.)
+    for (const text_position& p : {c.range->start, c.range->end})
+      if (p.line >= d.text.line_count()) {
+        const std::string why = "an edit at line " + std::to_string(p.line + 1) + " of " + uri +
+                                ", which has " + std::to_string(d.text.line_count()) +
+                                " lines: the server's copy no longer matches the editor's; "
+                                "close and reopen the document";
+        send(json{{"jsonrpc", "2.0"},
+                  {"method", "window/showMessage"},
+                  {"params", {{"type", 1}, {"message", "scenario-tool lsp: " + why}}}});
+        throw rpc_failure{rpc_error::invalid_params, why};
+      }
+    d.text.replace(c.range->start, c.range->end, c.text);
   }
   if (doc.contains("version")) d.version = version_from(doc);
   d.kind = kind_of(uri, d.text);
@@ -415,6 +548,35 @@ void lsp_server::did_close(const json& params) {
     if (uri_key(split_uri(other).folder) == folder) changed_.insert(other);
   forget_unpaired_files();
   release_free_memory();
+}
+
+void lsp_server::ask_for_settings() {
+  send(json{{"jsonrpc", "2.0"},
+            {"id", "settings"},
+            {"method", "workspace/configuration"},
+            {"params", {{"items", json::array({json{{"section", "scenario"}}})}}}});
+}
+
+void lsp_server::take(const json& given) {
+  const server_settings before = settings_;
+  for (const std::string& line : take_settings(settings_, given)) log("settings: " + line);
+  if (settings_ == before) return;
+  forget_pair_work();
+  for (const auto& [uri, d] : documents_) changed_.insert(uri);
+}
+
+void lsp_server::files_changed(const json& params) {
+  // A document the editor holds is the editor's; a partner read from the
+  // disk is read again: the documents in its folder are checked anew.
+  const json& changes = params.at("changes");
+  if (!changes.is_array()) throw rpc_failure{rpc_error::invalid_params, "changes is an array"};
+  for (const json& change : changes) {
+    const std::string folder = uri_key(split_uri(string_from(change.at("uri"))).folder);
+    for (const auto& [uri, d] : documents_)
+      if (uri_key(split_uri(uri).folder) == folder) changed_.insert(uri);
+  }
+  forget_pair_work();
+  forget_unpaired_files();
 }
 
 std::vector<std::string> lsp_server::idle() {
@@ -536,7 +698,7 @@ void lsp_server::publish(const std::set<std::string>& uris) {
       if (documents_.count(other->uri)) back = partner_of(other->uri, partner_kind(kind));
       other_too = !back || uri_key(back->uri) == uri_key(uri);
     }
-    const pair_diagnostics& found = checked(pair, kind);
+    const pair_diagnostics& found = checked_with_progress(pair, kind);
     publish_one(self_is_line ? *pair.line : *pair.train, self_is_line ? found.line : found.train);
     if (other_too) publish_one(*other, self_is_line ? found.train : found.line);
   }
@@ -561,9 +723,12 @@ int serve_lsp(std::istream& in, std::ostream& out, runtime::disk& files,
               const std::function<bool()>& input_waiting, std::ostream* log,
               int32_t lone_route_metres) {
   lsp_server server(files, log, lone_route_metres);
+  server.write_at_once(
+      [&out](const std::string& message) { out << framed(message) << std::flush; });
   message_handler handler;
   handler.message = [&](std::string_view body) { return server.handle(body); };
   handler.bad_frame = [&] { return server.bad_header(); };
+  handler.truncated_frame = [&] { return server.truncated_frame(); };
   handler.idle = [&] { return server.idle(); };
   handler.finished = [&] { return server.exited(); };
   handler.exit_status = [&] { return server.exit_status(); };

@@ -29,6 +29,7 @@
 #include "lsp/document_view.h"
 #include "lsp/pairing.h"
 #include "lsp/protocol.h"
+#include "lsp/settings.h"
 #include "lsp/text_document.h"
 #include "model/route_extent.h"
 #include "runtime/disk.h"
@@ -44,16 +45,30 @@ class lsp_server {
   // a grid cell for each 50 m of the route.
   explicit lsp_server(runtime::disk& files, std::ostream* log = nullptr,
                       int32_t lone_route_metres = model::longest_route)
-      : disk_(files), log_(log), lone_route_metres_(lone_route_metres) {}
+      : disk_(files), log_(log) {
+    settings_.lone_route_metres = lone_route_metres;
+  }
 
   // Handles one message body; returns the bodies of the messages to send,
   // in order. The diagnostics of edits are put off until idle().
   std::vector<std::string> handle(std::string_view body);
   // The answer to a message whose headers could not be read.
   std::vector<std::string> bad_header();
+  // The answer to a body cut short by the next message's headers.
+  std::vector<std::string> truncated_frame();
   // Called when no message is waiting: checks each pair that changed since
   // the last call once, and returns the diagnostics to publish.
   std::vector<std::string> idle();
+
+  // Where messages go that cannot wait for the answer to the message being
+  // handled: the progress of a long check, written before it begins.
+  // Without one, no progress is reported.
+  void write_at_once(std::function<void(const std::string&)> writer) {
+    write_now_ = std::move(writer);
+  }
+  // A check of a pair of at least this many bytes reports its progress
+  // (about a second's work on the development machine).
+  void report_progress_from(size_t bytes) { slow_check_bytes_ = bytes; }
 
   // Whether "exit" has arrived, and the status to end with: 0 after
   // "shutdown", 1 otherwise.
@@ -79,6 +94,8 @@ class lsp_server {
   // The checker's findings for a pair, the same way (the published ones,
   // which each code action reads again).
   const pair_diagnostics& checked(const document_pair& pair, document_kind self);
+  // The same, with progress reported for a large pair.
+  const pair_diagnostics& checked_with_progress(const document_pair& pair, document_kind self);
   // Drops the compile and findings kept: a document was opened, changed or
   // closed.
   void forget_pair_work();
@@ -94,6 +111,12 @@ class lsp_server {
   void did_open(nlohmann::json& params);
   void did_change(const nlohmann::json& params);
   void did_close(const nlohmann::json& params);
+  // Settings given by the editor: every document is checked anew.
+  void take(const nlohmann::json& settings);
+  // Asks the editor for the "scenario" settings (workspace/configuration).
+  void ask_for_settings();
+  // Files changed on the disk (workspace/didChangeWatchedFiles).
+  void files_changed(const nlohmann::json& params);
   // Publishes the findings of the pairs of `uris`, and of every other pair
   // that shares their line descriptions, checking each pair once.
   void publish(const std::set<std::string>& uris);
@@ -114,7 +137,9 @@ class lsp_server {
 
   runtime::disk& disk_;
   std::ostream* log_;
-  int32_t lone_route_metres_;
+  // The author's settings (settings.h), from the initialization options
+  // and the editor's configuration.
+  server_settings settings_;
   std::map<std::string, open_document> documents_;
   // Documents changed since the diagnostics were last published.
   std::set<std::string> changed_;
@@ -140,6 +165,12 @@ class lsp_server {
   std::optional<pair_check> checked_;
   position_encoding encoding_ = position_encoding::utf16;
   bool snippets_ = false;
+  bool watches_files_ = false;   // the client watches files for the server
+  bool asks_settings_ = false;   // the client answers workspace/configuration
+  bool shows_progress_ = false;  // the client shows work done progress
+  std::function<void(const std::string&)> write_now_;
+  size_t slow_check_bytes_ = size_t{4} << 20;
+  int progress_count_ = 0;
   bool initialized_ = false;
   bool shut_down_ = false;
   bool exited_ = false;

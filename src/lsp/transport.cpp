@@ -137,6 +137,35 @@ struct json_extent {
   }
 };
 
+// Where a "Content-Length: N" header line begins in `s`, from `from` on:
+// the name, a colon, digits and a line end. No JSON body holds one (a line
+// end inside a string is escaped), so a body that does was cut short by its
+// sender, and the next message begins there.
+size_t header_inside(std::string_view s, size_t from) {
+  while (from < s.size()) {
+    const size_t at = find_ignoring_case(s.substr(from), length_header);
+    if (at == std::string_view::npos) return at;
+    size_t i = from + at + length_header.size();
+    auto blanks = [&] {
+      while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    };
+    blanks();
+    bool header = i < s.size() && s[i] == ':';
+    if (header) {
+      ++i;
+      blanks();
+      const size_t digits = i;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+      blanks();
+      if (i < s.size() && s[i] == '\r') ++i;
+      header = i > digits && i < s.size() && s[i] == '\n';
+    }
+    if (header) return from + at;
+    from += at + 1;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 // The stream is read in blocks of at most this size, and only as much as it
@@ -190,7 +219,8 @@ bool frame_reader::header_line(std::string* line) {
   return true;
 }
 
-bool frame_reader::read_body(size_t length, bool keep, std::string* body) {
+bool frame_reader::read_body(size_t length, bool keep, std::string* body, bool* truncated) {
+  *truncated = false;
   body->clear();
   // Room for the body's bytes read already (all of it, when the editor
   // sent the message whole), not for what the header claims.
@@ -203,8 +233,21 @@ bool frame_reader::read_body(size_t length, bool keep, std::string* body) {
     // The length was too long: what follows the object is the next
     // message, left unread.
     const size_t i = json.take(buffer_.data() + from, n);
+    const size_t before = body->size();
     if (keep) body->append(buffer_, from, i);
     at_ += i;
+    // A body cut short: the next message's headers, read into it, are put
+    // back to be read as headers.
+    if (keep) {
+      const size_t cut = header_inside(*body, before > 32 ? before - 32 : 0);
+      if (cut != std::string::npos) {
+        buffer_ = body->substr(cut) + buffer_.substr(at_);
+        at_ = 0;
+        body->resize(cut);
+        *truncated = true;
+        return true;
+      }
+    }
     if (i < n) return true;
     length -= n;
   }
@@ -241,12 +284,13 @@ frame_status frame_reader::next(std::string* body) {
     }
   }
   if (bad || !have_length) return frame_status::bad_header;
+  bool truncated = false;
   if (length > max_message_bytes) {
-    if (!read_body(length, false, body)) return frame_status::end_of_input;
+    if (!read_body(length, false, body, &truncated)) return frame_status::end_of_input;
     return frame_status::bad_header;
   }
-  if (!read_body(length, true, body)) return frame_status::end_of_input;
-  return frame_status::message;
+  if (!read_body(length, true, body, &truncated)) return frame_status::end_of_input;
+  return truncated ? frame_status::truncated : frame_status::message;
 }
 
 std::string framed(std::string_view body) {
@@ -274,7 +318,9 @@ int run_message_loop(std::istream& in, std::ostream& out, const message_handler&
     if (!reader.has_buffered_input() && !input_waiting() && !send(handler.idle())) return 1;
     const frame_status status = reader.next(&body);
     if (status == frame_status::end_of_input) return handler.exit_status();
-    if (!send(status == frame_status::message ? handler.message(body) : handler.bad_frame()))
+    if (!send(status == frame_status::message     ? handler.message(body)
+              : status == frame_status::truncated ? handler.truncated_frame()
+                                                  : handler.bad_frame()))
       return 1;
     // The text of a large document opened is the editor's and the server's
     // own copies hold it now: this buffer does not keep it as well.

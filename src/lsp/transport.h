@@ -15,7 +15,9 @@
 // one whole JSON object or array and then more than blanks was framed too
 // long, and the reader stops the body there and reads the rest as the next
 // headers; a body framed too short leaves its tail before the next headers,
-// where it is passed over in the same way.
+// where it is passed over in the same way; a body framed too long that is
+// cut short (its sender stopped writing it) ends where the next message's
+// "Content-Length: N" line begins, which no JSON body holds.
 
 #include <cstddef>
 #include <functional>
@@ -33,6 +35,7 @@ inline constexpr size_t max_message_bytes = size_t{64} << 20;
 enum class frame_status {
   message,       // *body holds a message
   bad_header,    // the headers named no usable length, or a body too large
+  truncated,     // a body cut short by the next message's headers
   end_of_input,  // the input ended (possibly in the middle of a message)
 };
 
@@ -51,8 +54,9 @@ class frame_reader {
   // One header line without its line end; false at the end of the input.
   bool header_line(std::string* line);
   // Reads a body of `length` bytes into *body (or drops it when `keep` is
-  // false); false when the input ends first.
-  bool read_body(size_t length, bool keep, std::string* body);
+  // false); false when the input ends first. *truncated: the body ended at
+  // the next message's headers, which are left to read.
+  bool read_body(size_t length, bool keep, std::string* body, bool* truncated);
 
   std::istream& in_;
   // Bytes taken from the stream in blocks; those from `at_` on are unread.
@@ -68,6 +72,8 @@ struct message_handler {
   // The answers to one message body, or to headers that could not be read.
   std::function<std::vector<std::string>(std::string_view body)> message;
   std::function<std::vector<std::string>()> bad_frame;
+  // The answer to a body cut short by the next message.
+  std::function<std::vector<std::string>()> truncated_frame;
   // Called when no further message is waiting: work put off until then.
   std::function<std::vector<std::string>()> idle;
   // Whether the server has ended, and its exit status.

@@ -38,6 +38,14 @@ TEST(LspFraming, ReadsMessagesAndRefusesBadHeaders) {
       {"c: 1\r\nCONTENTcontent-length: 1\r\n\r\n7",
        {frame_status::message, frame_status::end_of_input}},
       {"Content-Lengt: 1\r\n\r\n7", {frame_status::bad_header, frame_status::end_of_input}},
+      // A body cut short by its sender: the next message's headers end it,
+      // and that message is read whole.
+      {"Content-Length: 60\r\n\r\n{\"id\":1,\"met\r\nContent-Length: 2\r\n\r\n{}Content-Length: "
+       "1\r\n\r\n7",
+       {frame_status::truncated, frame_status::message, frame_status::message,
+        frame_status::end_of_input}},
+      {"Content-Length: 90\r\n\r\n{\"a\":\"Content-Length: 2 x\nContent-Length: 2\n\n{}",
+       {frame_status::truncated, frame_status::message, frame_status::end_of_input}},
   };
   for (const frame_case& c : cases) {
     std::istringstream in(c.input);

@@ -74,6 +74,7 @@ struct completion_item {
   std::string detail;
   std::string documentation;
   std::string filter_text;
+  std::string sort_text;  // the order the items are offered in
   // Whether new_text is a snippet ("${1:position}").
   bool snippet = false;
   text_edit edit;

@@ -47,12 +47,15 @@ constexpr const char* usage =
 
 // Serves one editor until it sends "exit".
 int lsp_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std::ostream& err) {
-  if (argc > 2) {
-    if (std::strcmp(argv[2], "--help") && std::strcmp(argv[2], "-h"))
+  // "--stdio" names the one channel there is: editors' clients that start
+  // servers over standard input and output add it.
+  const int extra = argc > 2 && !std::strcmp(argv[2], "--stdio") ? 3 : 2;
+  if (argc > extra) {
+    if (std::strcmp(argv[extra], "--help") && std::strcmp(argv[extra], "-h"))
       return tool::usage_error(err, "lsp",
-                               std::string("unexpected argument '") + argv[2] +
+                               std::string("unexpected argument '") + argv[extra] +
                                    "' (the editor talks over standard input and output)");
-    out << "usage: scenario-tool lsp\n"
+    out << "usage: scenario-tool lsp [--stdio]\n"
            "\n"
            "Serves one editor over the Language Server Protocol (JSON-RPC with\n"
            "Content-Length framing) on standard input and output, until the editor\n"

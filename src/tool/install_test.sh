@@ -129,6 +129,12 @@ for f in ./usr/bin/scenario-tool ./usr/share/man/man1/scenario-tool.1 \
   ./usr/share/man/man5/scenario-documents.5 ./usr/share/bash-completion/completions/scenario-tool; do
   grep -qF -- "$f" <<<"$contents" || fail "the Debian package lacks $f"
 done
+# The editor extension, when it was packed before the build was configured
+# (tools/run-tests packs it first).
+if grep -q scenario-documents.vsix "$build/cmake_install.cmake"; then
+  grep -qF -- ./usr/share/scenario-tool/scenario-documents.vsix <<<"$contents" ||
+    fail "the Debian package lacks the editor extension"
+fi
 if dpkg -s scenario-tool >/dev/null 2>&1; then
   echo "a scenario-tool package is installed already; not replacing it"
   exit 0

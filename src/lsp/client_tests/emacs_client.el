@@ -2,7 +2,8 @@
 ;; Opens the train document given in SCENARIO_TRAIN (with a misspelt
 ;; "sengale" planted), waits for eglot's diagnostics, asks for the quick fix
 ;; of the misspelling and applies it with eglot's own workspace-edit code,
-;; then asks eglot's connection for the inlay hints of the whole document.
+;; then asks eglot's connection for the inlay hints of the whole document;
+;; then completes a curve's keyword in the line description beside it.
 ;; Writes what it saw to RESULT, one fact a line.
 (require 'eglot)
 (require 'flymake)
@@ -63,6 +64,45 @@
                                  :end (eglot--pos-to-lsp-position (point-max)))))))
   (note "inlay hints %d" (length hints))
   (when (> (length hints) 0) (note "first hint%s" (plist-get (aref hints 0) :label))))
+
+;; Completion of a curve's keyword in the line description, accepted the
+;; way Emacs accepts a candidate: the whole symbol at point replaced by it,
+;; then eglot's exit function.
+(defun complete-with (choice)
+  (let ((completion-in-region-function
+         (lambda (beg end table pred)
+           (let* ((offered (all-completions (buffer-substring beg (point)) table pred))
+                  (pick (seq-find (lambda (c) (string= c choice)) offered)))
+             (note "offered %s" (mapconcat #'substring-no-properties offered " "))
+             (when pick
+               (completion--replace beg end pick)
+               (goto-char (+ beg (length pick)))
+               (funcall (plist-get completion-extra-properties :exit-function) pick 'finished))
+             t))))
+    (completion-at-point)))
+
+(let ((coding-system-for-read 'windows-1252))
+  (find-file (getenv "SCENARIO_LINE")))
+(scenario-mode)
+(eglot--maybe-activate-editing-mode)
+(note "line description connected %s" (if (eglot-current-server) "yes" "no"))
+(goto-char (point-min))
+(re-search-forward "^curva[sd][0-9]")
+(let* ((beg (line-beginning-position))
+       (tail (buffer-substring (+ beg 7) (line-end-position))))
+  ;; In the middle of the keyword, "curva|s3": the keyword becomes the one
+  ;; chosen and the values stay.
+  (goto-char (+ beg 5))
+  (complete-with "curvad4")
+  (note "curve replaced %s" (if (equal (buffer-substring beg (line-end-position))
+                                       (concat "curvad4" tail))
+                                "yes"
+                              (buffer-substring beg (line-end-position))))
+  ;; Typed on a line of its own: what is typed filters the offers.
+  (end-of-line)
+  (insert "\ncurvad")
+  (complete-with "curvad2")
+  (note "typed line %s" (buffer-substring (line-beginning-position) (line-end-position))))
 
 (with-temp-file (getenv "RESULT")
   (insert (mapconcat #'identity (reverse result-lines) "\n") "\n"))
