@@ -7,6 +7,7 @@
 #include "checker/format_warnings.h"
 #include "checker/line_driver.h"
 #include "checker/reading.h"
+#include "checker/refusals.h"
 #include "compiler/compile.h"
 #include "route/railway_rules.h"
 
@@ -40,7 +41,11 @@ void add_railway_findings(check_report& report, const check_input& input,
   };
   for (compiler::finding& f : route::railway_findings(m)) {
     if (options.disabled.count(*f.kind) || refused(f)) continue;
-    if (options.warnings_are_errors) f.level = compiler::diagnostic_level::error;
+    // A refused kind is an error unless accepted; -Werror leaves a note a
+    // note.
+    if (is_refused(*f.kind, options) ||
+        (options.warnings_are_errors && f.level == compiler::diagnostic_level::warning))
+      f.level = compiler::diagnostic_level::error;
     const size_t d = f.document == compiler::source_document::line_description ? 0 : 1;
     if (options.max_findings_per_document && kept[d] >= options.max_findings_per_document) {
       ++(d == 0 ? report.left_out_of_line_description : report.left_out_of_train_document);

@@ -23,14 +23,22 @@ size_t error_count(const std::vector<compiler::finding>& found) {
 }
 
 std::string count_of_findings(const std::vector<compiler::finding>& found) {
-  const size_t errors = error_count(found), warnings = found.size() - errors;
+  size_t errors = 0, warnings = 0, notes = 0;
+  for (const compiler::finding& f : found)
+    ++(f.level == compiler::diagnostic_level::error     ? errors
+       : f.level == compiler::diagnostic_level::warning ? warnings
+                                                        : notes);
   auto counted = [](size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  if (errors && warnings)
-    return counted(errors, "error", "errors") + " and " + counted(warnings, "warning", "warnings");
-  if (errors) return counted(errors, "error", "errors");
-  return counted(warnings, "warning", "warnings");
+  std::vector<std::string> parts;
+  if (errors) parts.push_back(counted(errors, "error", "errors"));
+  if (warnings || (!errors && !notes)) parts.push_back(counted(warnings, "warning", "warnings"));
+  if (notes) parts.push_back(counted(notes, "note", "notes"));
+  std::string text = parts[0];
+  for (size_t i = 1; i < parts.size(); ++i)
+    text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
 }
 
 }  // namespace tool
