@@ -79,25 +79,34 @@ std::vector<int32_t> metre_limits(const route_model& r, int32_t from, int32_t to
   return lim;
 }
 
-// What resists the train beyond its speed, at each metre: the gradient and
-// the curves, in newtons per kilonewton; and the adhesion value.
+// What resists the train beyond its speed at each metre, the gradient and
+// the curves together in newtons per kilonewton (per mille); and the most
+// force the rail takes from the engine's wheels there, in newtons.
 struct metre_track {
-  std::vector<float> gradient;  // per mille, rising positive
-  std::vector<float> curves;    // N/kN
-  std::vector<int32_t> adhesion;
+  std::vector<float> slope;
+  std::vector<float> adhesion_n;
 };
 
-metre_track track_of(const route_model& r, int32_t from, int32_t to, int32_t default_adhesion) {
+metre_track track_of(const route_model& r, int32_t from, int32_t to, const train_model& t) {
   const size_t n = static_cast<size_t>(std::max(0, to - from));
-  metre_track t{std::vector<float>(n, 0.0f), std::vector<float>(n, 0.0f),
-                std::vector<int32_t>(n, default_adhesion)};
+  const double engine_weight_n = t.engine_tonnes * 1000 * gravity;
+  metre_track k{
+      std::vector<float>(n, 0.0f),
+      std::vector<float>(
+          n, static_cast<float>(adhesion_coefficient(t.adhesion_value, t.sand) * engine_weight_n))};
   for (const gradient& g : r.gradients)
-    paint(t.gradient, from, g.start, g.end, static_cast<float>(g.per_mille));
-  for (const curve& c : r.curves)
-    paint(t.curves, from, c.start, c.end, static_cast<float>(curve_resistance(c.radius)));
+    paint(k.slope, from, g.start, g.end, static_cast<float>(g.per_mille));
+  // Curves add to the gradient where they lie.
+  for (const curve& c : r.curves) {
+    const int32_t s = clamp_metre(c.start, from, to), e = clamp_metre(c.end, from, to);
+    const auto extra = static_cast<float>(curve_resistance(c.radius));
+    for (int32_t m = s; m < e; ++m) k.slope[static_cast<size_t>(m - from)] += extra;
+  }
   for (const stretch_value& a : r.adhesion)
-    if (a.value > 0) paint(t.adhesion, from, a.start, a.end, a.value);
-  return t;
+    if (a.value > 0)
+      paint(k.adhesion_n, from, a.start, a.end,
+            static_cast<float>(adhesion_coefficient(a.value, t.sand) * engine_weight_n));
+  return k;
 }
 
 // How much later `later` is than `earlier`, both seconds of the day: a time
@@ -180,7 +189,7 @@ speed_profile fastest_run(const route_model& r, const train_model& t, int32_t fr
   for (const limit_stretch& l : p.limits)
     std::fill(limit.begin() + (l.start - from), limit.begin() + (l.end - from),
               std::min(top, l.kmh / kmh_per_mps));
-  const metre_track track = track_of(r, from, to, t.adhesion_value);
+  const metre_track track = track_of(r, from, to, t);
 
   const double length = to - from;
   const size_t steps = static_cast<size_t>(std::ceil(length / p.step - 1e-9));
@@ -200,7 +209,6 @@ speed_profile fastest_run(const route_model& r, const train_model& t, int32_t fr
 
   const double mass = t.tonnes() * 1000;
   const double weight_kn = mass * gravity / 1000;
-  const double engine_weight_n = t.engine_tonnes * 1000 * gravity;
   const double deceleration = braking_deceleration(t.braked_mass_percent);
 
   // Backwards: the braking curves into each lower limit and the stop.
@@ -208,7 +216,7 @@ speed_profile fastest_run(const route_model& r, const train_model& t, int32_t fr
   brake[steps] = 0;
   for (size_t i = steps; i-- > 0;) {
     const size_t m = metre_of(i);
-    const double slope = (track.gradient[m] + track.curves[m]) / 1000;
+    const double slope = track.slope[m] / 1000;
     const double d = std::max(least_deceleration, deceleration + gravity * slope);
     const double h = at(i + 1) - at(i);
     brake[i] = std::min(cap_at(i), std::sqrt(brake[i + 1] * brake[i + 1] + 2 * d * h));
@@ -220,10 +228,9 @@ speed_profile fastest_run(const route_model& r, const train_model& t, int32_t fr
   for (size_t i = 0; i < steps; ++i) {
     const size_t m = metre_of(i);
     const double kmh = v[i] * kmh_per_mps;
-    const double resistance_n =
-        weight_kn * (t.resistance_a + t.resistance_b * kmh + t.resistance_c * kmh * kmh +
-                     track.gradient[m] + track.curves[m]);
-    const double adhesion_n = adhesion_coefficient(track.adhesion[m], t.sand) * engine_weight_n;
+    const double resistance_n = weight_kn * (t.resistance_a + t.resistance_b * kmh +
+                                             t.resistance_c * kmh * kmh + track.slope[m]);
+    const double adhesion_n = track.adhesion_n[m];
     double traction_n = std::min(t.tractive_force_kn * 1000, adhesion_n);
     if (v[i] > 0) traction_n = std::min(traction_n, t.power_kw * 1000 / v[i]);
     const double a = (traction_n - resistance_n) / (mass * t.rotating_mass_factor);

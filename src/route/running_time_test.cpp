@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "checker/check.h"
 #include "compiler/compile.h"
 #include "documents/builtin_documents.h"
 #include "runtime/windows1252.h"
+#include "test_support/scenario_fixture.h"
 
 namespace route {
 
@@ -196,6 +198,111 @@ TEST(RunningTime, StretchesRunBetweenTimedStationsWithTheStopTakenOff) {
     EXPECT_GT(t.run.seconds, t.run.limits_seconds);
     EXPECT_EQ(stretch_into(s, t.to_station), &t);
   }
+}
+
+// A flat straight line at 90 km/h (25 m/s) with two timed stations 8 000 m
+// apart: the limits alone take 320 s. ALFA departs at 9:00:00; BETA, the
+// terminus, is on the train document's line 10 and its time is the arrival.
+std::string small_line() {
+  return test_support::line_description(12000);
+}
+std::string small_train(int64_t scheduled) {
+  const int64_t arrival = 9 * 3600 + scheduled;
+  return test_support::train_document(
+      "[vel_limite]\n"
+      "velocita,  0,  90\n"
+      "[stazioni]\n"
+      "stazione,  1000, 12,  400,  0, 0, 0,  1,0,1,  1,0,0,   30,   9, 0, 0, ALFA\n"
+      "stazione,  9000,  6,  400,  0, 0, 0,  1,0,0,  1,0,0,    0,   " +
+      std::to_string(arrival / 3600) + ", " + std::to_string(arrival / 60 % 60) + ", " +
+      std::to_string(arrival % 60) + ", BETA\n");
+}
+
+// The modelled train's time over the small line.
+double small_train_seconds() {
+  const std::string line = small_line(), train = small_train(600);
+  compiler::compile_input in;
+  in.line_description = line;
+  in.train_document = train;
+  const route_model r = model_of_documents(compiler::compile_documents(in).compiled, line, train);
+  const std::vector<stretch_time> s = timetable_stretches(r, {});
+  EXPECT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].run.limits_seconds, 320.0);
+  return s.empty() ? 0 : s[0].run.seconds;
+}
+
+std::vector<std::string> briefs(const std::vector<compiler::finding>& found) {
+  std::vector<std::string> out;
+  for (const compiler::finding& f : found)
+    out.push_back("train:" + std::to_string(f.line) + " " +
+                  std::string(compiler::level_name(f.level)) + " " +
+                  (f.kind ? std::string(compiler::warning_name(*f.kind)) : "fault"));
+  return out;
+}
+
+// The timetable around the two bounds, each scheduled time with what the
+// check says of it at the arriving station's record.
+TEST(RunningTime, TheCheckJudgesTheTimetableAtTheArrivingStation) {
+  const double train = small_train_seconds();
+  ASSERT_GT(train, 330);
+  const auto whole = [](double s) { return static_cast<int64_t>(std::ceil(s)); };
+  const struct timetable_case {
+    const char* name;
+    int64_t scheduled;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"a second faster than the limits", 319, {"train:10 error timetable-impossible"}},
+      {"at the limits, which the train cannot brake and accelerate in",
+       320,
+       {"train:10 warning timetable-tight"}},
+      {"a second short of the train", whole(train) - 1, {"train:10 warning timetable-tight"}},
+      {"just what the train needs", whole(train), {}},
+      {"half as much again", whole(1.5 * train) - 1, {}},
+      {"more than half as much again", whole(1.5 * train) + 1, {"train:10 note timetable-loose"}},
+  };
+  for (const timetable_case& c : cases)
+    EXPECT_EQ(briefs(checker::check_documents({small_line(), small_train(c.scheduled)}, {})),
+              c.expected)
+        << c.name;
+}
+
+TEST(RunningTime, TheTightWarningGivesTheShortfall) {
+  const double train = small_train_seconds();
+  const std::vector<compiler::finding> found =
+      checker::check_documents({small_line(), small_train(330)}, {});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].message.find(duration_text(train - 330) + " more than the 5 min 30 s"),
+            std::string::npos)
+      << found[0].message;
+  EXPECT_NE(found[0].message.find("from 'ALFA' to 'BETA'"), std::string::npos);
+  ASSERT_EQ(found[0].related.size(), 1u);
+  EXPECT_EQ(found[0].related[0].line, 9);  // ALFA, the departure
+}
+
+// The usual switches: --accept makes the impossible a warning, -Werror makes
+// the tight an error but leaves the loose a note, -Wno-KIND silences a kind.
+TEST(RunningTime, TheTimetableKindsFollowTheSwitches) {
+  checker::check_options accept;
+  accept.accepted.insert(compiler::warning_kind::timetable_impossible);
+  checker::check_options strict;
+  strict.warnings_are_errors = true;
+  checker::check_options quiet;
+  quiet.disabled.insert(compiler::warning_kind::timetable_tight);
+  const struct switch_case {
+    const char* name;
+    checker::check_options options;
+    int64_t scheduled;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"accepted", accept, 300, {"train:10 warning timetable-impossible"}},
+      {"-Werror on a tight stretch", strict, 330, {"train:10 error timetable-tight"}},
+      {"-Werror on a loose stretch", strict, 900, {"train:10 note timetable-loose"}},
+      {"-Wno-timetable-tight", quiet, 330, {}},
+  };
+  for (const switch_case& c : cases)
+    EXPECT_EQ(briefs(checker::check_documents({small_line(), small_train(c.scheduled)}, c.options)),
+              c.expected)
+        << c.name;
 }
 
 TEST(RunningTime, DurationsReadAsATimetableWritesThem) {
