@@ -24,7 +24,8 @@ int document_order(compiler::source_document d) {
 // The railway rules' warnings over the route the documents describe, as the
 // options ask for them and within each document's cap.
 void add_railway_findings(check_report& report, const check_input& input,
-                          const model::scenario& compiled, const check_options& options) {
+                          const compiler::compile_result& compile, const check_options& options) {
+  const model::scenario& compiled = compile.compiled;
   const route::route_model m =
       route::model_of_documents(compiled, input.line_description, input.train_document);
   size_t kept[2] = {0, 0};
@@ -39,8 +40,15 @@ void add_railway_findings(check_report& report, const check_input& input,
                                 f.document == w.document && f.line == w.line;
                        });
   };
+  // A compile that stopped made a route other than the one written: its
+  // timetable is not timed.
+  auto timed = [&compile](const compiler::finding& w) {
+    return !compile.fault || (w.kind != compiler::warning_kind::timetable_impossible &&
+                              w.kind != compiler::warning_kind::timetable_tight &&
+                              w.kind != compiler::warning_kind::timetable_loose);
+  };
   for (compiler::finding& f : route::railway_findings(m)) {
-    if (options.disabled.count(*f.kind) || refused(f)) continue;
+    if (options.disabled.count(*f.kind) || refused(f) || !timed(f)) continue;
     // A refused kind is an error unless accepted; -Werror leaves a note a
     // note.
     if (is_refused(*f.kind, options) ||
@@ -106,7 +114,7 @@ check_report check_documents_counted(const check_input& input, const check_optio
     merge_compile_fault(rd, fault, found);
   }
   say_unreadable(rd, found);
-  add_railway_findings(report, input, compiled.compiled, options);
+  add_railway_findings(report, input, compiled, options);
   // Which record holds a taken cell: the compile again, noting the origin
   // of every cell. That compares the grid after each record, so it is done
   // only when a finding needs it (on a long route, for every record of a

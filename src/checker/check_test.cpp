@@ -50,20 +50,10 @@ std::string at_line(int n) {
   return std::to_string(n);
 }
 
-// Nothing is wrong in the built-in documents. The notes are the running
-// time's: four stretches give the train more than half its fastest running
-// time to spare (COLLE SERVO, MERLANA, ROSSIGLIO and VERDANA).
 TEST(Check, FindsNothingInTheBuiltInDocuments) {
-  const std::vector<compiler::finding> found = check_documents(
-      {joined(documents::line_document_lines()), joined(documents::train_document_lines())}, {});
-  std::vector<std::string> notes;
-  for (const compiler::finding& f : found) {
-    EXPECT_EQ(f.level, compiler::diagnostic_level::note) << f.message;
-    notes.push_back(brief(f));
-  }
-  EXPECT_EQ(notes,
-            (std::vector<std::string>{"train:28:1 timetable-loose", "train:33:1 timetable-loose",
-                                      "train:35:1 timetable-loose", "train:37:1 timetable-loose"}));
+  EXPECT_EQ(
+      briefs(joined(documents::line_document_lines()), joined(documents::train_document_lines())),
+      std::vector<std::string>{});
 }
 
 // Records added to a small scenario, and what is expected of them.

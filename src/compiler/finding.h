@@ -101,7 +101,7 @@ std::string_view level_name(diagnostic_level level);
   X(timetable_tight, "timetable-tight", false,                                                     \
     "a timetable the modelled train cannot keep between two timed stations")                       \
   X(timetable_loose, "timetable-loose", false,                                                     \
-    "a note: a timetable with more than half the fastest running time to spare")
+    "a note: a timetable with more than half its scheduled running time to spare")
 
 enum class warning_kind {
 #define SCENARIO_WARNING_ENUM(name, option, refused, meaning) name,

@@ -516,13 +516,20 @@ TEST(LspFeatures, HoverNamesTheRecordAndItsFields) {
 
 // A stretch's running time reads the same in the check, the editor's
 // diagnostics, the hover on its arriving station and the timetable
-// command's table: MERLANA, whose built-in timetable is slack.
+// command's table: the built-in pair with MERLANA three minutes earlier,
+// sooner than the train can run from PRATO LUSINO.
 TEST(LspFeatures, AStretchsRunningTimeReadsTheSameEverywhere) {
-  built_in_session s;
+  const std::string train_utf8 =
+      with(built_in_train(), "30,  10,16, 0, MERLANA", "30,  10,13, 0, MERLANA");
+  client c;
+  c.initialize();
+  c.open(line_uri, built_in_line());
+  c.open(train_uri, train_utf8);
+  const text_document train_doc(train_utf8);
   int row = 0;
-  while (s.train.line(row).find("MERLANA") == std::string::npos) ++row;
+  while (train_doc.line(row).find("MERLANA") == std::string::npos) ++row;
   const std::string line = runtime::to_windows1252(built_in_line()),
-                    train = runtime::to_windows1252(built_in_train());
+                    train = runtime::to_windows1252(train_utf8);
   compiler::compile_input in;
   in.line_description = line;
   in.train_document = train;
@@ -533,28 +540,25 @@ TEST(LspFeatures, AStretchsRunningTimeReadsTheSameEverywhere) {
   for (const route::stretch_time& t : stretches)
     if (r.stations[t.to_station].name == "MERLANA") merlana = &t;
   ASSERT_NE(merlana, nullptr);
+  ASSERT_LT(merlana->margin_seconds(), 0);
   const std::string fastest = route::duration_text(merlana->run.seconds);
 
   const std::vector<compiler::finding> found = checker::check_documents({line, train}, {});
-  const auto note = std::find_if(found.begin(), found.end(),
-                                 [&](const compiler::finding& f) { return f.line == row + 1; });
-  ASSERT_NE(note, found.end());
-  EXPECT_EQ(note->kind, compiler::warning_kind::timetable_loose);
-  EXPECT_NE(note->message.find("fastest run of " + fastest), std::string::npos) << note->message;
-
-  const json shown = s.c.diagnostics(train_uri);
-  const auto on_row = std::find_if(shown.begin(), shown.end(), [&](const json& d) {
-    return d["range"]["start"]["line"] == row;
-  });
-  ASSERT_NE(on_row, shown.end());
-  EXPECT_EQ((*on_row)["message"], note->message);
-  EXPECT_EQ((*on_row)["severity"], 3);
+  const auto tight = std::find_if(found.begin(), found.end(),
+                                  [&](const compiler::finding& f) { return f.line == row + 1; });
+  ASSERT_NE(tight, found.end());
+  EXPECT_EQ(tight->kind, compiler::warning_kind::timetable_tight);
+  EXPECT_NE(tight->message.find("takes " + fastest), std::string::npos) << tight->message;
+  EXPECT_NE(tight->message.find(route::duration_text(-merlana->margin_seconds()) + " more"),
+            std::string::npos)
+      << tight->message;
+  expect_same_as_check(c, built_in_line(), train_utf8);
 
   const std::string hover =
-      s.c.at("textDocument/hover", train_uri, row, 2)["result"]["contents"]["value"];
+      c.at("textDocument/hover", train_uri, row, 2)["result"]["contents"]["value"];
   EXPECT_NE(hover.find("Running time from PRATO LUSINO"), std::string::npos) << hover;
   EXPECT_NE(hover.find("the modelled train " + fastest), std::string::npos) << hover;
-  EXPECT_NE(hover.find(": loose."), std::string::npos) << hover;
+  EXPECT_NE(hover.find(": tight."), std::string::npos) << hover;
 
   std::ostringstream table;
   tool::write_timetable_table(table, r, route::train_of(r, {}), stretches);
@@ -565,7 +569,7 @@ TEST(LspFeatures, AStretchsRunningTimeReadsTheSameEverywhere) {
   for (std::string l; std::getline(rows, l);)
     if (l.starts_with("PRATO LUSINO")) merlana_row = l;
   EXPECT_NE(merlana_row.find(seconds), std::string::npos) << table.str();
-  EXPECT_TRUE(merlana_row.ends_with("loose")) << merlana_row;
+  EXPECT_TRUE(merlana_row.ends_with("tight")) << merlana_row;
 }
 
 // The pair's compile is made once for the hovers of one version of the

@@ -471,8 +471,18 @@ std::string percent(double p) {
 // Each stretch between two timed stations, at the arriving station: a
 // timetable faster than the limits allow (an error unless accepted), one
 // the modelled train cannot keep (with its shortfall), and a margin of more
-// than half the fastest time (a note). One computation gives all three.
+// than half the scheduled time (a note). One computation gives all three.
 void running_time(const route_model& m, findings& out) {
+  // On values no railway has the running time means nothing: their own
+  // warnings come first.
+  for (const railway_rule& r : railway_rules()) {
+    if (r.apply == running_time || !r.apply) continue;
+    findings implausible;
+    if (r.kind == warning_kind::speed_value || r.kind == warning_kind::gradient_value ||
+        r.kind == warning_kind::train_value)
+      r.apply(m, implausible);
+    if (!implausible.empty()) return;
+  }
   for (const stretch_time& s : timetable_stretches(m, {})) {
     const station& from = m.stations[s.from_station];
     const station& to = m.stations[s.to_station];
@@ -509,7 +519,7 @@ void running_time(const route_model& m, findings& out) {
           add(out, warning_kind::timetable_loose, to.place,
               "the timetable gives " + given + " " + stretch + ", " +
                   duration_text(s.margin_seconds()) + " (" + percent(s.margin_percent()) +
-                  ") more than the fastest run of " + duration_text(s.run.seconds) +
+                  " of it) more than the fastest run of " + duration_text(s.run.seconds) +
                   ": the stretch is slack; an earlier time keeps the driver busy",
               related);
       f.level = compiler::diagnostic_level::note;
@@ -585,7 +595,9 @@ constexpr railway_rule rules[] = {
      "acceleration curves; the model and its defaults are in the running-time reference)",
      "at least the modelled train's time; the warning gives the shortfall", nullptr},
     {warning_kind::timetable_loose, "the same stretches, their margin over the fastest run",
-     "a margin of at most half the fastest running time; more is a note", nullptr},
+     "a margin of at most half the scheduled running time (the train could run the stretch in "
+     "half the time given); more is a note",
+     nullptr},
 };
 
 }  // namespace

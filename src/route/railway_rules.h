@@ -8,7 +8,8 @@
 // bound is wide: a rule warns of what is wrong on any railway, never of a
 // choice an author may have made on purpose.
 //
-// The built-in scenario sets off no rule: a rule that fires on it is wrong.
+// The built-in scenario sets off no error or warning: a rule that warns of
+// it is wrong. (The running time notes four of its stretches as slack.)
 
 #include <span>
 #include <string_view>

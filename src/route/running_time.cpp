@@ -269,13 +269,16 @@ std::vector<stretch_time> timetable_stretches(const route_model& r, const runnin
     if (r.stations[k].time > 0 && r.stations[k].time < seconds_per_day) timed.push_back(k);
   const train_model t = train_of(r, o);
   std::vector<stretch_time> out;
+  // After a stretch left out, the next one's departure is in doubt too.
+  bool doubtful = false;
   for (size_t k = 1; k < timed.size(); ++k) {
     const station& a = r.stations[timed[k - 1]];
     const station& b = r.stations[timed[k]];
-    if (b.position <= a.position) continue;
     const int64_t stop = is_terminus_type(b.type) ? 0 : b.stop_seconds;
     const int64_t gap = seconds_after(a.time, b.time);
-    if (gap < 0) continue;
+    const bool left_out = b.position <= a.position || gap < stop || doubtful;
+    doubtful = b.position <= a.position || gap < stop;
+    if (left_out) continue;
     stretch_time s;
     s.from_station = timed[k - 1];
     s.to_station = timed[k];

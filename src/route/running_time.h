@@ -11,6 +11,7 @@
 // station's position. Plain data in, plain data out; nothing is kept.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,8 @@ namespace route {
 
 inline constexpr double gravity = 9.81;  // m/s²
 inline constexpr double kmh_per_mps = 3.6;
-// A stretch with more spare time than this, in percent of the fastest
-// running time, is slack.
+// A stretch with more spare time than this, in percent of its scheduled
+// running time, is slack: the train could run it in half the time given.
 inline constexpr double loose_margin_percent = 50;
 
 // Which of a speed board's three categories (A, B, C) governs the train;
@@ -125,8 +126,12 @@ struct stretch_time {
   speed_profile run;
 
   double margin_seconds() const { return static_cast<double>(scheduled_seconds) - run.seconds; }
-  // The margin in percent of the fastest time.
-  double margin_percent() const { return margin_seconds() / run.seconds * 100; }
+  // The margin in percent of the scheduled time: the share of the time the
+  // timetable gives that the fastest run leaves to spare.
+  double margin_percent() const {
+    return scheduled_seconds > 0 ? margin_seconds() / static_cast<double>(scheduled_seconds) * 100
+                                 : -std::numeric_limits<double>::infinity();
+  }
 };
 
 // What a stretch comes to: "impossible" (faster than the limits allow),
@@ -135,8 +140,9 @@ struct stretch_time {
 std::string_view verdict_of(const stretch_time& s);
 
 // Every stretch between two timed stations, in running order. A stretch
-// whose times run backwards or whose stations are out of order is left out
-// (other rules say so).
+// whose stations are out of order, or whose times run backwards or leave no
+// room for the stop, is left out (other rules say so), and so is the one
+// after it, whose departure is then in doubt.
 std::vector<stretch_time> timetable_stretches(const route_model& r, const running_options& o);
 
 // The stretch that arrives at station `index` (into route_model::stations),

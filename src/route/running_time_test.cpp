@@ -81,7 +81,10 @@ TEST(RunningTime, AGradientSlowsTheAcceleration) {
   };
   EXPECT_NEAR(metre_reaching(on_flat, 108), 900, 2);
   EXPECT_NEAR(metre_reaching(uphill, 108), 900 / a_up * accelerating, 2);
-  EXPECT_GT(uphill.seconds, on_flat.seconds + 10);
+  // Its braking is the stronger: b + g·i.
+  const double b_up = braking + gravity * 0.010;
+  EXPECT_NEAR(on_flat.seconds, 10000 / 30.0 + 30 / (2 * accelerating) + 30 / (2 * braking), 0.05);
+  EXPECT_NEAR(uphill.seconds, 10000 / 30.0 + 30 / (2 * a_up) + 30 / (2 * b_up), 0.05);
   // The limits alone know nothing of gradients.
   EXPECT_EQ(uphill.limits_seconds, on_flat.limits_seconds);
 }
@@ -257,8 +260,8 @@ TEST(RunningTime, TheCheckJudgesTheTimetableAtTheArrivingStation) {
        {"train:10 warning timetable-tight"}},
       {"a second short of the train", whole(train) - 1, {"train:10 warning timetable-tight"}},
       {"just what the train needs", whole(train), {}},
-      {"half as much again", whole(1.5 * train) - 1, {}},
-      {"more than half as much again", whole(1.5 * train) + 1, {"train:10 note timetable-loose"}},
+      {"a second short of twice the train's", whole(2 * train) - 1, {}},
+      {"more than twice the train's", whole(2 * train) + 1, {"train:10 note timetable-loose"}},
   };
   for (const timetable_case& c : cases)
     EXPECT_EQ(briefs(checker::check_documents({small_line(), small_train(c.scheduled)}, {})),
