@@ -40,12 +40,18 @@ void add_railway_findings(check_report& report, const check_input& input,
                                 f.document == w.document && f.line == w.line;
                        });
   };
-  // A compile that stopped made a route other than the one written: its
-  // timetable is not timed.
-  auto timed = [&compile](const compiler::finding& w) {
-    return !compile.fault || (w.kind != compiler::warning_kind::timetable_impossible &&
-                              w.kind != compiler::warning_kind::timetable_tight &&
-                              w.kind != compiler::warning_kind::timetable_loose);
+  // A compile that stopped, or a record misread (a kind refused by default,
+  // even accepted), makes a route other than the one written: its timetable
+  // is not timed.
+  const bool as_written =
+      !compile.fault &&
+      std::none_of(report.findings.begin(), report.findings.end(), [](const compiler::finding& f) {
+        return f.kind && compiler::refused_by_default(*f.kind);
+      });
+  auto timed = [as_written](const compiler::finding& w) {
+    return as_written || (w.kind != compiler::warning_kind::timetable_impossible &&
+                          w.kind != compiler::warning_kind::timetable_tight &&
+                          w.kind != compiler::warning_kind::timetable_loose);
   };
   for (compiler::finding& f : route::railway_findings(m)) {
     if (options.disabled.count(*f.kind) || refused(f) || !timed(f)) continue;
