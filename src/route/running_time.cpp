@@ -79,9 +79,12 @@ std::vector<int32_t> metre_limits(const route_model& r, int32_t from, int32_t to
   return lim;
 }
 
-// What resists the train beyond its speed at each metre, the gradient and
-// the curves together in newtons per kilonewton (per mille); and the most
-// force the rail takes from the engine's wheels there, in newtons.
+// What resists the train beyond its speed at each metre, the gradient in
+// newtons per kilonewton (per mille); and the most force the rail takes from
+// the engine's wheels there, in newtons. Curves are left out: their
+// resistance is small beside a gradient's, and a package knows them only as
+// closely as its plan's samples, so that a drawing of the package and the
+// check of its documents would time the same stretch differently.
 struct metre_track {
   std::vector<float> slope;
   std::vector<float> adhesion_n;
@@ -96,12 +99,6 @@ metre_track track_of(const route_model& r, int32_t from, int32_t to, const train
           n, static_cast<float>(adhesion_coefficient(t.adhesion_value, t.sand) * engine_weight_n))};
   for (const gradient& g : r.gradients)
     paint(k.slope, from, g.start, g.end, static_cast<float>(g.per_mille));
-  // Curves add to the gradient where they lie.
-  for (const curve& c : r.curves) {
-    const int32_t s = clamp_metre(c.start, from, to), e = clamp_metre(c.end, from, to);
-    const auto extra = static_cast<float>(curve_resistance(c.radius));
-    for (int32_t m = s; m < e; ++m) k.slope[static_cast<size_t>(m - from)] += extra;
-  }
   for (const stretch_value& a : r.adhesion)
     if (a.value > 0)
       paint(k.adhesion_n, from, a.start, a.end,
@@ -150,14 +147,6 @@ double adhesion_coefficient(int32_t adhesion_value, bool sand) {
   return sand ? std::min(dry_rail_adhesion, mu * sand_gain) : mu;
 }
 
-double curve_resistance(int32_t radius) {
-  if (radius <= 0) return 0;
-  // The classic empirical formula for standard gauge: 650 / (R - 55) from
-  // 300 m up, 500 / (R - 30) below.
-  if (radius >= 300) return 650.0 / (radius - 55);
-  return 500.0 / std::max(radius - 30, 10);
-}
-
 std::vector<limit_stretch> speed_limits(const route_model& r, int32_t from, int32_t to,
                                         board_category category) {
   std::vector<limit_stretch> out;
@@ -194,7 +183,7 @@ speed_profile fastest_run(const route_model& r, const train_model& t, int32_t fr
   const double length = to - from;
   const size_t steps = static_cast<size_t>(std::ceil(length / p.step - 1e-9));
   auto at = [&](size_t i) { return i >= steps ? length : static_cast<double>(i) * p.step; };
-  // The metre a step's middle lies on: its gradient, curve and adhesion.
+  // The metre a step's middle lies on: its gradient and adhesion.
   auto metre_of = [&](size_t i) {
     return std::min(static_cast<size_t>((at(i) + at(i + 1)) / 2), limit.size() - 1);
   };

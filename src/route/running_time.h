@@ -72,9 +72,6 @@ train_model train_of(const route_model& r, const running_options& o);
 double braking_deceleration(double braked_mass_percent);
 // The wheel-rail adhesion coefficient of an adhesion value of the documents.
 double adhesion_coefficient(int32_t adhesion_value, bool sand);
-// The resistance of a curve of `radius` metres, in newtons per kilonewton
-// (the same as per mille of gradient).
-double curve_resistance(int32_t radius);
 
 // A limit in force over [start, end), in km/h.
 struct limit_stretch {

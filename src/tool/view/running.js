@@ -1,14 +1,9 @@
-#include "tool/view_assets.h"
-
-namespace tool {
-
 // The running time on the page: in the speed lane, each stretch's limit
 // (dashed), the fastest run of the modelled train over it and a tick where
 // it begins to brake; and the fastest running time between two measured
 // points. The data's "running" holds, for each stretch between two timed
 // stations, its limits [start, end, km/h], its braking points [metre, from,
 // to km/h] and its run [metre, km/h, seconds from the departure].
-const char* const view_script_running = R"js(
 const running = data.running || [];
 
 // The lane's paths for the stretch shown, `sScale` pixels a km/h.
@@ -68,6 +63,3 @@ function runningBetween(from, to) {
   const s = Math.round(seconds);
   return ", fastest run " + (s >= 60 ? Math.floor(s / 60) + " min " + (s % 60) + " s" : f1(seconds) + " s");
 }
-)js";
-
-}  // namespace tool
