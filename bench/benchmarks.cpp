@@ -16,6 +16,8 @@
 #include "model/package_format.h"
 #include "model/package_reader.h"
 #include "model/package_writer.h"
+#include "route/route_model.h"
+#include "route/running_time.h"
 #include "run/generator.h"
 #include "runtime/disk.h"
 #include "runtime/windows1252.h"
@@ -245,6 +247,19 @@ void BM_LspBurstLarge(benchmark::State& state) {
     state.SkipWithError("a burst publishes the diagnostics of both documents once");
 }
 
+// The running time of every stretch of the 1 000 km route: the limits, the
+// braking and acceleration curves and the times, from the route model.
+void BM_RunningTimeLarge(benchmark::State& state) {
+  static const route::route_model r = [] {
+    const compiler::compile_result c = compile_pair(large());
+    return route::model_of_documents(c.compiled, large().line, large().train);
+  }();
+  for (auto _ : state) {
+    const std::vector<route::stretch_time> s = route::timetable_stretches(r, {});
+    benchmark::DoNotOptimize(s.data());
+  }
+}
+
 BENCHMARK(BM_CompileBuiltIn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePlanFile)->Unit(benchmark::kMillisecond);
@@ -254,6 +269,7 @@ BENCHMARK(BM_RenderLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspEditLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspBurstLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunningTimeLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

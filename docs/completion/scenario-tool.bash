@@ -16,13 +16,13 @@ _scenario_tool() {
     cword=$COMP_CWORD
   fi
 
-  local commands="check compile documents inspect lsp render view help"
+  local commands="check compile documents inspect lsp render timetable view help"
   local refused="unknown-keyword field-count misplaced-record ambiguous-keyword dash-keyword
-    value-range field-order empty-field no-end-marker"
+    value-range field-order empty-field no-end-marker timetable-impossible"
   local kinds="$refused out-of-order utf8-in-document header-key text-too-long after-end-marker
     cut-short speed-step speed-value train-value time-value gradient-value backward-range in-station-zone
     line-above-board restriction-above-line past-route-end past-terminus timetable-backwards
-    departure-before-arrival clock-after-departure station-order"
+    departure-before-arrival clock-after-departure station-order timetable-tight timetable-loose"
 
   if [[ $cword -eq 1 ]]; then
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -51,7 +51,12 @@ _scenario_tool() {
       COMPREPLY=($(compgen -W "$refused" -- "$cur"))
       return
       ;;
-    --line-name | --train-number | --max-messages)
+    --board-category)
+      COMPREPLY=($(compgen -W "A B C" -- "$cur"))
+      return
+      ;;
+    --line-name | --train-number | --max-messages | --engine-mass | --car-mass | --cars | --power | \
+      --tractive-force | --top-speed | --braked-mass | --step)
       return
       ;;
   esac
@@ -66,6 +71,10 @@ _scenario_tool() {
     documents) options="--out --help" ;;
     inspect) options="--json --line-name --train-number --help" ;;
     render) options="-o --output --line-name --train-number --help" ;;
+    timetable)
+      options="--line --train --format --engine-mass --car-mass --cars --power --tractive-force
+        --top-speed --braked-mass --board-category --step --help"
+      ;;
     view) options="-o --output --line --train --line-name --train-number --help" ;;
     lsp) options="--help" ;;
     help)

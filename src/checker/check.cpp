@@ -7,6 +7,7 @@
 #include "checker/format_warnings.h"
 #include "checker/line_driver.h"
 #include "checker/reading.h"
+#include "checker/refusals.h"
 #include "compiler/compile.h"
 #include "route/railway_rules.h"
 
@@ -17,14 +18,27 @@ namespace {
 // The railway rules' warnings over the route the documents describe, as the
 // options ask for them, each kept within its document's cap or counted.
 void add_railway_findings(kept_findings& kept, const check_input& input,
-                          const model::scenario& compiled, const check_options& options) {
+                          const compiler::compile_result& compile, const check_options& options) {
   const route::route_model m =
-      route::model_of_documents(compiled, input.line_description, input.train_document);
+      route::model_of_documents(compile.compiled, input.line_description, input.train_document);
+  // A compile that stopped, or a record misread (a kind refused by default,
+  // even accepted), makes a route other than the one written: its timetable
+  // is not timed.
+  const bool as_written = !compile.fault && !kept.misread;
+  auto timed = [as_written](const compiler::finding& w) {
+    return as_written || (w.kind != compiler::warning_kind::timetable_impossible &&
+                          w.kind != compiler::warning_kind::timetable_tight &&
+                          w.kind != compiler::warning_kind::timetable_loose);
+  };
   route::each_railway_finding(m, [&](compiler::finding&& f) {
     // A record the compile already refuses is said once: its error stands
     // for the warnings a rule would add at the same line.
-    if (options.disabled.count(*f.kind) || error_at(kept, f.document, f.line)) return;
-    if (options.warnings_are_errors) f.level = compiler::diagnostic_level::error;
+    if (options.disabled.count(*f.kind) || error_at(kept, f.document, f.line) || !timed(f)) return;
+    // A refused kind is an error unless accepted; -Werror leaves a note a
+    // note.
+    if (is_refused(*f.kind, options) ||
+        (options.warnings_are_errors && f.level == compiler::diagnostic_level::warning))
+      f.level = compiler::diagnostic_level::error;
     add_finding(kept, std::move(f));
   });
 }
@@ -76,11 +90,12 @@ check_report check_documents_counted(const check_input& input, const check_optio
     merge_compile_fault(rd, fault, kept);
   }
   say_unreadable(rd, kept);
-  add_railway_findings(kept, input, compiled.compiled, options);
+  add_railway_findings(kept, input, compiled, options);
   settle(kept);
   report.left_out_of_line_description = kept.left_out[0];
   report.left_out_of_train_document = kept.left_out[1];
   report.left_out_errors = kept.left_out_errors[0] + kept.left_out_errors[1];
+  report.left_out_notes = kept.left_out_notes[0] + kept.left_out_notes[1];
   std::vector<compiler::finding>& found = report.findings;
   found = in_report_order(std::move(kept));
   // Which record holds a taken cell: the compile again, noting the origin

@@ -47,12 +47,13 @@ struct check_options {
 };
 
 // The findings, and how many of each document were left out; of those, how
-// many are errors.
+// many are errors and how many notes.
 struct check_report {
   std::vector<compiler::finding> findings;
   size_t left_out_of_line_description = 0;
   size_t left_out_of_train_document = 0;
   size_t left_out_errors = 0;
+  size_t left_out_notes = 0;
 };
 
 struct check_input {

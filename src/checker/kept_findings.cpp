@@ -22,6 +22,7 @@ bool comes_before(const kept_findings::ranked& a, const kept_findings::ranked& b
 void count_left_out(kept_findings& k, size_t slot, const compiler::finding& f) {
   ++k.left_out[slot];
   if (f.level == compiler::diagnostic_level::error) ++k.left_out_errors[slot];
+  if (f.level == compiler::diagnostic_level::note) ++k.left_out_notes[slot];
   if (f.code || f.kind == compiler::warning_kind::field_count)
     k.noted[slot].push_back({f.line, f.level, f.code, f.kind});
 }
@@ -65,6 +66,7 @@ size_t slot_of(compiler::source_document document) {
 void add_finding(kept_findings& k, compiler::finding&& f) {
   settle(k);
   mark_error_line(k, slot_of(f.document), f);
+  if (f.kind && compiler::refused_by_default(*f.kind)) k.misread = true;
   k.last = kept_findings::ranked{std::move(f), k.added++};
 }
 
@@ -87,7 +89,7 @@ void clear_findings(kept_findings& k, size_t slot) {
   settle(k);
   k.kept[slot].clear();
   k.noted[slot].clear();
-  k.left_out[slot] = k.left_out_errors[slot] = 0;
+  k.left_out[slot] = k.left_out_errors[slot] = k.left_out_notes[slot] = 0;
 }
 
 bool error_at(const kept_findings& k, compiler::source_document document, int line) {

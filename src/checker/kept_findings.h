@@ -46,7 +46,10 @@ struct kept_findings {
   // the check that made it can still reword it.
   std::optional<ranked> last{};
   uint64_t added = 0;  // findings added so far
-  std::array<size_t, 2> left_out{}, left_out_errors{};
+  std::array<size_t, 2> left_out{}, left_out_errors{}, left_out_notes{};
+  // Whether a record was read otherwise than written (a finding of a kind
+  // refused by default was added, accepted or not).
+  bool misread = false;
   std::array<std::vector<left_out_finding>, 2> noted{};
   std::array<std::vector<bool>, 2> error_lines{};
 };

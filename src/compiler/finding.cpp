@@ -56,7 +56,15 @@ std::optional<warning_kind> warning_by_name(std::string_view name) {
 }
 
 std::string_view level_name(diagnostic_level level) {
-  return level == diagnostic_level::error ? "error" : "warning";
+  switch (level) {
+    case diagnostic_level::error:
+      return "error";
+    case diagnostic_level::warning:
+      return "warning";
+    case diagnostic_level::note:
+      return "note";
+  }
+  return "error";
 }
 
 void write_diagnostic(std::ostream& out, std::string_view file, int line, int column,

@@ -25,7 +25,9 @@
 
 namespace compiler {
 
-enum class diagnostic_level { error, warning };
+// A note tells what is worth knowing but wrong on no railway: -Werror
+// leaves it a note.
+enum class diagnostic_level { error, warning, note };
 
 std::string_view level_name(diagnostic_level level);
 
@@ -35,6 +37,8 @@ std::string_view level_name(diagnostic_level level);
 // differ from what the author wrote (a record dropped or misread, a value
 // the package keeps as another): it is an error, and the compile writes
 // nothing, unless the author accepts the kind by name (--accept KIND).
+// A timetable no train can keep is refused the same way: the scenario it
+// makes cannot be played as written.
 #define SCENARIO_WARNING_LIST(X)                                                                   \
   X(unknown_keyword, "unknown-keyword", true,                                                      \
     "a line whose keyword no record or header key has: the compile skips it")                      \
@@ -91,7 +95,13 @@ std::string_view level_name(diagnostic_level level);
   X(clock_after_departure, "clock-after-departure", false,                                         \
     "a clock that starts the run after the first timetabled departure")                            \
   X(station_order, "station-order", false,                                                         \
-    "a station listed after one that lies further along the route")
+    "a station listed after one that lies further along the route")                                \
+  X(timetable_impossible, "timetable-impossible", true,                                            \
+    "a timetable faster between two timed stations than the speed limits allow")                   \
+  X(timetable_tight, "timetable-tight", false,                                                     \
+    "a timetable the modelled train cannot keep between two timed stations")                       \
+  X(timetable_loose, "timetable-loose", false,                                                     \
+    "a note: a timetable with more than half its scheduled running time to spare")
 
 enum class warning_kind {
 #define SCENARIO_WARNING_ENUM(name, option, refused, meaning) name,

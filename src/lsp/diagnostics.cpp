@@ -49,8 +49,9 @@ diagnostic diagnostic_of(const compiler::finding& f, const document_view& target
                          const document_pair& pair) {
   diagnostic d;
   d.range = range_of(target, f.line, f.range);
-  d.severity = f.level == compiler::diagnostic_level::error ? diagnostic_severity::error
-                                                            : diagnostic_severity::warning;
+  d.severity = f.level == compiler::diagnostic_level::error     ? diagnostic_severity::error
+               : f.level == compiler::diagnostic_level::warning ? diagnostic_severity::warning
+                                                                : diagnostic_severity::information;
   d.message = f.message;
   if (f.code) {
     d.fault = compiler::fault_number(*f.code);

@@ -1,11 +1,13 @@
 #include "lsp/hover.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "lsp/route_places.h"
 #include "model/format_units.h"
 #include "model/track_grid.h"
 #include "route/route_model.h"
+#include "route/running_time.h"
 #include "runtime/windows1252.h"
 
 namespace lsp {
@@ -116,6 +118,38 @@ std::string value_hover(const document_pair& pair, const document_view& self, co
   return s;
 }
 
+// For a station record of the train document: the running time of the
+// stretch that arrives at it, from the timed station before it.
+std::string stretch_hover(const document_pair& pair, const document_view& self,
+                          const record_line& r, const model::scenario* compiled) {
+  if (!compiled || !compiled->has_grid() || self.kind != document_kind::train_document ||
+      r.kinds.empty() || r.kinds[0] != compiler::record_kind::station)
+    return "";
+  const route::route_model route =
+      route::model_of_records(*compiled, pair.line ? &pair.line->records : nullptr,
+                              pair.train ? &pair.train->records : nullptr);
+  const std::vector<route::stretch_time> stretches = route::timetable_stretches(route, {});
+  for (const route::stretch_time& s : stretches) {
+    const route::station& to = route.stations[s.to_station];
+    if (to.place.line != r.line + 1) continue;
+    const route::station& from = route.stations[s.from_station];
+    std::string text = "\n\nRunning time from " + utf8(from.name) + " (" +
+                       grouped(to.position - from.position) + " m): scheduled " +
+                       route::duration_text(static_cast<double>(s.scheduled_seconds)) +
+                       "; the limits alone " + route::duration_text(s.run.limits_seconds) +
+                       "; the modelled train ";
+    if (s.run.stalls_at)
+      text += "stalls at " + grouped(*s.run.stalls_at) + " m";
+    else
+      text += route::duration_text(s.run.seconds) + " (top " +
+              std::to_string(std::lround(s.run.top_kmh)) + " km/h), margin " +
+              route::duration_text(s.margin_seconds()) + " (" +
+              std::to_string(std::lround(s.margin_percent())) + " %)";
+    return text + ": " + std::string(route::verdict_of(s)) + ".";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::optional<hover_text> hover_at(const document_pair& pair, const document_view& self,
@@ -140,6 +174,7 @@ std::optional<hover_text> hover_at(const document_pair& pair, const document_vie
       text = "**" + utf8(f.text) + "**: no record has this keyword here; the compile skips it.";
     } else {
       text = i == 0 ? keyword_hover(*r, self) : value_hover(pair, self, *r, i, compiled);
+      text += stretch_hover(pair, self, *r, compiled);
     }
     return hover_text{text, self.editor_range(r->line, f.begin, std::max(f.end, f.begin))};
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,9 +18,11 @@
 #include "lsp/server.h"
 #include "lsp/text_document.h"
 #include "lsp/transport.h"
+#include "route/running_time.h"
 #include "runtime/windows1252.h"
 #include "test_support/lsp_fuzz_input.h"
 #include "test_support/memory_disk.h"
+#include "tool/timetable_command.h"
 
 namespace lsp {
 
@@ -129,7 +132,9 @@ void expect_same_as_check(const client& c, const std::string& line_utf8,
     ASSERT_LT(i, list.size()) << f.message;
     const json& d = list[i++];
     EXPECT_EQ(d["message"], f.message);
-    EXPECT_EQ(d["severity"], f.level == compiler::diagnostic_level::error ? 1 : 2);
+    EXPECT_EQ(d["severity"], f.level == compiler::diagnostic_level::error     ? 1
+                             : f.level == compiler::diagnostic_level::warning ? 2
+                                                                              : 3);
     if (f.code) {
       EXPECT_EQ(d["code"], compiler::fault_number(*f.code));
     } else {
@@ -518,6 +523,64 @@ TEST(LspFeatures, HoverNamesTheRecordAndItsFields) {
             value);
   // Nothing to say on an empty place.
   EXPECT_EQ(c.at("textDocument/hover", train_uri, 100000, 0)["result"], nullptr);
+}
+
+// A stretch's running time reads the same in the check, the editor's
+// diagnostics, the hover on its arriving station and the timetable
+// command's table: the built-in pair with MERLANA three minutes earlier,
+// sooner than the train can run from PRATO LUSINO.
+TEST(LspFeatures, AStretchsRunningTimeReadsTheSameEverywhere) {
+  const std::string train_utf8 =
+      with(built_in_train(), "30,  10,16, 0, MERLANA", "30,  10,13, 0, MERLANA");
+  client c;
+  c.initialize();
+  c.open(line_uri, built_in_line());
+  c.open(train_uri, train_utf8);
+  const text_document train_doc(train_utf8);
+  int row = 0;
+  while (train_doc.line(row).find("MERLANA") == std::string::npos) ++row;
+  const std::string line = runtime::to_windows1252(built_in_line()),
+                    train = runtime::to_windows1252(train_utf8);
+  compiler::compile_input in;
+  in.line_description = line;
+  in.train_document = train;
+  const route::route_model r =
+      route::model_of_documents(compiler::compile_documents(in).compiled, line, train);
+  const std::vector<route::stretch_time> stretches = route::timetable_stretches(r, {});
+  const route::stretch_time* merlana = nullptr;
+  for (const route::stretch_time& t : stretches)
+    if (r.stations[t.to_station].name == "MERLANA") merlana = &t;
+  ASSERT_NE(merlana, nullptr);
+  ASSERT_LT(merlana->margin_seconds(), 0);
+  const std::string fastest = route::duration_text(merlana->run.seconds);
+
+  const std::vector<compiler::finding> found = checker::check_documents({line, train}, {});
+  const auto tight = std::find_if(found.begin(), found.end(),
+                                  [&](const compiler::finding& f) { return f.line == row + 1; });
+  ASSERT_NE(tight, found.end());
+  EXPECT_EQ(tight->kind, compiler::warning_kind::timetable_tight);
+  EXPECT_NE(tight->message.find("takes " + fastest), std::string::npos) << tight->message;
+  EXPECT_NE(tight->message.find(route::duration_text(-merlana->margin_seconds()) + " more"),
+            std::string::npos)
+      << tight->message;
+  expect_same_as_check(c, built_in_line(), train_utf8);
+
+  const std::string hover =
+      c.at("textDocument/hover", train_uri, row, 2)["result"]["contents"]["value"];
+  EXPECT_NE(hover.find("Running time from PRATO LUSINO"), std::string::npos) << hover;
+  EXPECT_NE(hover.find("the modelled train " + fastest), std::string::npos) << hover;
+  EXPECT_NE(hover.find(": tight."), std::string::npos) << hover;
+
+  std::ostringstream table;
+  tool::write_timetable_table(table, r, route::train_of(r, {}), stretches);
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, " %.1f ", merlana->run.seconds);
+  std::string merlana_row;
+  std::istringstream rows(table.str());
+  for (std::string l; std::getline(rows, l);)
+    if (l.starts_with("PRATO LUSINO")) merlana_row = l;
+  EXPECT_NE(merlana_row.find(seconds), std::string::npos) << table.str();
+  EXPECT_TRUE(merlana_row.ends_with("tight")) << merlana_row;
 }
 
 // The pair's compile is made once for the hovers of one version of the

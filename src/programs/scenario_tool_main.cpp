@@ -21,6 +21,7 @@
 #include "tool/format_reference.h"
 #include "tool/help_command.h"
 #include "tool/package_commands.h"
+#include "tool/timetable_command.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ constexpr const char* usage =
     "  lsp        serve an editor: diagnostics, hover, completion and outline\n"
     "             over the Language Server Protocol on stdin and stdout\n"
     "  render     draw a package as an SVG file\n"
+    "  timetable  the timetable against the running time: per stretch the scheduled,\n"
+    "             the fastest and the margin, as a table or JSON with the speed profile\n"
     "  view       write a package as an HTML page to zoom, pan and search\n"
     "  help       every record of the documents by section; a command's options; a\n"
     "             record's reference by its keyword or an English word (scenario-tool\n"
@@ -82,6 +85,7 @@ constexpr command commands[] = {
     {"inspect", tool::inspect_command},
     {"lsp", lsp_command},
     {"render", tool::render_command},
+    {"timetable", tool::timetable_command},
     {"view", tool::view_command},
 };
 
@@ -95,7 +99,7 @@ int run_command(int argc, char** argv) {
   if (argc < 2)
     return tool::usage_error(std::cerr, "",
                              "no command given (check, compile, documents, inspect, lsp, render, "
-                             "view or help)");
+                             "timetable, view or help)");
   const std::string_view name = argv[1];
   if (name == "--help" || name == "-h") {
     std::cout << usage;

@@ -1,12 +1,14 @@
 #include "route/railway_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "compiler/record_table.h"
 #include "model/format_units.h"
 #include "model/track_grid.h"
+#include "route/running_time.h"
 #include "runtime/windows1252.h"
 
 namespace route {
@@ -21,9 +23,10 @@ constexpr int64_t seconds_per_day = 24 * 3600;
 // ---- Findings and the words they share.
 
 void add(const findings& out, warning_kind kind, const source_place& place, std::string message,
-         std::vector<compiler::related_record> related = {}) {
+         std::vector<compiler::related_record> related = {},
+         compiler::diagnostic_level level = compiler::diagnostic_level::warning) {
   compiler::finding f;
-  f.level = compiler::diagnostic_level::warning;
+  f.level = level;
   f.kind = kind;
   f.document = place.document;
   f.line = place.line;
@@ -523,6 +526,69 @@ void station_order(const route_model& m, const findings& out) {
   }
 }
 
+// ---- The timetable against the running time.
+
+std::string percent(double p) {
+  return std::to_string(static_cast<int64_t>(std::floor(p))) + " %";
+}
+
+// Each stretch between two timed stations, at the arriving station: a
+// timetable faster than the limits allow (an error unless accepted), one
+// the modelled train cannot keep (with its shortfall), and a margin of more
+// than half the scheduled time (a note). One computation gives all three.
+void running_time(const route_model& m, const findings& out) {
+  // On values no railway has the running time means nothing: their own
+  // warnings come first.
+  for (const railway_rule& r : railway_rules()) {
+    if (r.apply == running_time || !r.apply) continue;
+    bool implausible = false;
+    if (r.kind == warning_kind::speed_value || r.kind == warning_kind::gradient_value ||
+        r.kind == warning_kind::train_value)
+      r.apply(m, [&implausible](compiler::finding&&) { implausible = true; });
+    if (implausible) return;
+  }
+  for (const stretch_time& s : timetable_stretches(m, {})) {
+    const station& from = m.stations[s.from_station];
+    const station& to = m.stations[s.to_station];
+    const std::string stretch = "from " + named(from) + " to " + named(to);
+    const std::string given = duration_text(static_cast<double>(s.scheduled_seconds));
+    const auto related = explained_by(from.place, "the departure");
+    if (static_cast<double>(s.scheduled_seconds) < s.run.limits_seconds) {
+      add(out, warning_kind::timetable_impossible, to.place,
+          "the timetable gives " + given + " " + stretch + ", but the speed limits alone take " +
+              duration_text(s.run.limits_seconds) + " over its " +
+              metres(to.position - from.position) +
+              ": no train can keep it; write a time at least " +
+              duration_text(std::ceil(s.run.limits_seconds) -
+                            static_cast<double>(s.scheduled_seconds)) +
+              " later, or raise the limits",
+          related);
+    } else if (s.run.stalls_at) {
+      add(out, warning_kind::timetable_tight, to.place,
+          "the modelled train comes to a stand on the gradient at " + metres(*s.run.stalls_at) +
+              " " + stretch +
+              ": it cannot keep the timetable; ease the gradient or give the train more "
+              "tractive force (scenario-tool timetable --tractive-force)",
+          related);
+    } else if (s.margin_seconds() < 0) {
+      add(out, warning_kind::timetable_tight, to.place,
+          "the modelled train takes " + duration_text(s.run.seconds) + " " + stretch + ", " +
+              duration_text(-s.margin_seconds()) + " more than the " + given +
+              " the timetable gives: it arrives late; write a time at least " +
+              duration_text(std::ceil(-s.margin_seconds())) +
+              " later (scenario-tool timetable shows the run)",
+          related);
+    } else if (s.margin_percent() > loose_margin_percent) {
+      add(out, warning_kind::timetable_loose, to.place,
+          "the timetable gives " + given + " " + stretch + ", " +
+              duration_text(s.margin_seconds()) + " (" + percent(s.margin_percent()) +
+              " of it) more than the fastest run of " + duration_text(s.run.seconds) +
+              ": the stretch is slack; an earlier time keeps the driver busy",
+          related, compiler::diagnostic_level::note);
+    }
+  }
+}
+
 constexpr railway_rule rules[] = {
     {warning_kind::speed_value,
      "line speeds, the speeds of speed boards, restrictions and their second speed",
@@ -580,6 +646,20 @@ constexpr railway_rule rules[] = {
      "not later, unless more than 12 hours later (the run starts before midnight)", clock_start},
     {warning_kind::station_order, "each station against the one listed before it",
      "further along the route: stations are listed in running order", station_order},
+    {warning_kind::timetable_impossible,
+     "each stretch between two timed stations: the scheduled running time (departure to "
+     "arrival, the stop taken off) against the fastest the speed limits allow",
+     "at least the limits' time, as if the train changed speed at once; faster is an error "
+     "unless accepted",
+     running_time},
+    {warning_kind::timetable_tight,
+     "the same stretches against the fastest run of the modelled train (its braking and "
+     "acceleration curves; the model and its defaults are in the running-time reference)",
+     "at least the modelled train's time; the warning gives the shortfall", nullptr},
+    {warning_kind::timetable_loose, "the same stretches, their margin over the fastest run",
+     "a margin of at most half the scheduled running time (the train could run the stretch in "
+     "half the time given); more is a note",
+     nullptr},
 };
 
 }  // namespace
@@ -589,7 +669,8 @@ std::span<const railway_rule> railway_rules() {
 }
 
 void each_railway_finding(const route_model& model, const finding_sink& out) {
-  for (const railway_rule& r : rules) r.apply(model, out);
+  for (const railway_rule& r : rules)
+    if (r.apply) r.apply(model, out);
 }
 
 std::vector<compiler::finding> railway_findings(const route_model& model) {

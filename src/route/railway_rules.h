@@ -38,6 +38,8 @@ struct railway_rule {
   compiler::warning_kind kind;
   std::string_view checks;  // what the rule looks at, for the reference
   std::string_view bound;   // its bound and why, for the reference
+  // Null for a kind another rule's computation reports (the running time
+  // reports its three kinds at once).
   void (*apply)(const route_model& model, const finding_sink& out);
 };
 

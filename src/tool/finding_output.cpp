@@ -30,10 +30,13 @@ void write_findings(std::ostream& out, const std::vector<compiler::finding>& fou
 finding_count count_findings(const checker::check_report& report) {
   finding_count c;
   for (const compiler::finding& f : report.findings)
-    ++(f.level == compiler::diagnostic_level::error ? c.errors : c.warnings);
+    ++(f.level == compiler::diagnostic_level::error     ? c.errors
+       : f.level == compiler::diagnostic_level::warning ? c.warnings
+                                                        : c.notes);
   const size_t left_out = report.left_out_of_line_description + report.left_out_of_train_document;
   c.errors += report.left_out_errors;
-  c.warnings += left_out - report.left_out_errors;
+  c.notes += report.left_out_notes;
+  c.warnings += left_out - report.left_out_errors - report.left_out_notes;
   return c;
 }
 
@@ -41,11 +44,15 @@ std::string count_of_findings(finding_count count) {
   auto counted = [](size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  if (count.errors && count.warnings)
-    return counted(count.errors, "error", "errors") + " and " +
-           counted(count.warnings, "warning", "warnings");
-  if (count.errors) return counted(count.errors, "error", "errors");
-  return counted(count.warnings, "warning", "warnings");
+  std::vector<std::string> parts;
+  if (count.errors) parts.push_back(counted(count.errors, "error", "errors"));
+  if (count.warnings || (!count.errors && !count.notes))
+    parts.push_back(counted(count.warnings, "warning", "warnings"));
+  if (count.notes) parts.push_back(counted(count.notes, "note", "notes"));
+  std::string text = parts[0];
+  for (size_t i = 1; i < parts.size(); ++i)
+    text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
 }
 
 bool message_limit(const arguments& args, size_t* limit, std::string* error) {

@@ -18,15 +18,17 @@ namespace tool {
 void write_findings(std::ostream& out, const std::vector<compiler::finding>& found, size_t count,
                     const run::document_names& names);
 
-// How many errors and warnings a check found, those it left out included.
+// How many errors, warnings and notes a check found, those it left out
+// included.
 struct finding_count {
   size_t errors = 0;
   size_t warnings = 0;
-  size_t all() const { return errors + warnings; }
+  size_t notes = 0;
+  size_t all() const { return errors + warnings + notes; }
 };
 finding_count count_findings(const checker::check_report& report);
 
-// "1 error and 2 warnings", "3 warnings".
+// "1 error and 2 warnings", "3 warnings", "1 error, 2 warnings and 1 note".
 std::string count_of_findings(finding_count count);
 
 // The --max-messages option of check and compile: at most this many

@@ -22,7 +22,8 @@ constexpr const char* railway_rules_lead =
     "check's messages) warns of what the compile takes but no railway has or does. Each rule "
     "is a kind of warning: -Wno-KIND turns it off, -Werror makes it an error. The bounds are "
     "wide where the simulator's own convention is not known: a rule warns of what is wrong on "
-    "any railway, not of a choice made on purpose. The built-in scenario sets off none.";
+    "any railway, not of a choice made on purpose. The built-in scenario sets off no error "
+    "or warning; the running time notes four of its stretches as slack.";
 
 // One paragraph per rule: its kind, what it checks, its bound and why.
 std::vector<std::string> railway_rule_paragraphs() {

@@ -1,9 +1,12 @@
 #include "tool/html_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "model/format_units.h"
+#include "route/route_model.h"
+#include "route/running_time.h"
 #include "runtime/windows1252.h"
 #include "tool/json_writer.h"
 #include "tool/package_summary.h"
@@ -22,6 +25,56 @@ std::string origin_text(const view_sources& s, const compiler::record_origin& o)
                                 : s.train_document;
   return file + ":" + std::to_string(o.line) + ":" + std::to_string(o.column) + " (" +
          runtime::windows1252_to_utf8(o.keyword) + ")";
+}
+
+constexpr int32_t running_sample_metres = 25;
+
+void write_stretch(json_writer& w, const route::stretch_time& s) {
+  const route::speed_profile& r = s.run;
+  w.begin_object(true);
+  w.key("limits");
+  w.begin_array(true);
+  for (const route::limit_stretch& l : r.limits) {
+    w.begin_array(true);
+    w.value(l.start);
+    w.value(l.end);
+    w.value(l.kmh);
+    w.end_array();
+  }
+  w.end_array();
+  w.key("braking");
+  w.begin_array(true);
+  for (const route::braking_point& b : r.braking) {
+    w.begin_array(true);
+    w.value(b.metre);
+    w.value(std::round(b.from_kmh * 10) / 10);
+    w.value(std::round(b.to_kmh * 10) / 10);
+    w.end_array();
+  }
+  w.end_array();
+  // The seconds from the departure at each sample, the steps' times added.
+  w.key("run");
+  w.begin_array(true);
+  const size_t every = std::max<size_t>(1, static_cast<size_t>(running_sample_metres / r.step));
+  const size_t last = r.kmh.size() - 1;
+  double seconds = 0;
+  for (size_t i = 0;; ++i) {
+    if (i % every == 0 || i == last) {
+      w.begin_array(true);
+      w.value(i == last
+                  ? r.end
+                  : r.start + static_cast<int32_t>(std::lround(static_cast<double>(i) * r.step)));
+      w.value(std::round(r.kmh[i] * 10.0) / 10);
+      w.value(std::round(seconds * 10) / 10);
+      w.end_array();
+    }
+    if (i == last) break;
+    const double h = (i + 1 == last ? r.end - r.start - static_cast<double>(i) * r.step : r.step);
+    const double mean = (static_cast<double>(r.kmh[i]) + r.kmh[i + 1]) / 2 / route::kmh_per_mps;
+    seconds += mean > 0 ? h / mean : 0;
+  }
+  w.end_array();
+  w.end_object();
 }
 
 void write_data(json_writer& w, const model::package& p, const view_sources& s,
@@ -196,6 +249,16 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s,
     if (s.origins) w.member("origin", origin_text(s, s.origins->entries[static_cast<size_t>(e)]));
     w.end_object();
   }
+  w.end_array();
+
+  // The running time of each stretch between two timed stations: its
+  // limits, braking points and fastest run, a sample every
+  // running_sample_metres with the seconds from the departure.
+  w.key("running");
+  w.begin_array();
+  for (const route::stretch_time& stretch :
+       route::timetable_stretches(route::model_of_package(p), {}))
+    write_stretch(w, stretch);
   w.end_array();
 
   // The plan's trace, to the millimetre: the page draws the plan of the

@@ -9,6 +9,7 @@
 #include "model/cell_words.h"
 #include "model/format_units.h"
 #include "route/route_model.h"
+#include "route/running_time.h"
 #include "runtime/windows1252.h"
 #include "tool/package_summary.h"
 #include "tool/route_marks.h"
@@ -56,6 +57,8 @@ constexpr const char* colour_mountain = "#8d6e63";
 constexpr const char* colour_climb = "#cd6155";
 constexpr const char* colour_fall = "#5499c7";
 constexpr const char* colour_speed = "#1b4f72";
+constexpr const char* colour_limit = "#7d3c98";
+constexpr const char* colour_fastest_run = "#d35400";
 constexpr const char* colour_grid = "#e5e8e8";
 constexpr const char* colour_curve = "#af601a";
 constexpr const char* colour_ink = "#1c2833";
@@ -462,6 +465,49 @@ void draw_speed(drawing& d) {
                                  colour_restriction + "\" stroke-width=\"1.5\""),
                         "speed restriction " + std::to_string(r.kmh) + " km/h, " +
                             std::to_string(r.start) + " .. " + std::to_string(r.end) + " m");
+  }
+}
+
+// Between each two timed stations: the limit in force (line speeds, speed
+// boards and restrictions, the lowest of them) dashed, and the fastest run of
+// the modelled train over it, with a tick where it begins to brake.
+void draw_fastest_run(drawing& d) {
+  double step;
+  const double top = speed_limit_top(d, &step);
+  const double scale = (speed_bottom - speed_top) / top;
+  auto y_of = [&](double kmh) { return speed_bottom - std::min(kmh, top) * scale; };
+  for (const route::stretch_time& s : route::timetable_stretches(d.route, {})) {
+    std::string limit;
+    for (const route::limit_stretch& l : s.run.limits)
+      limit += cat(limit.empty() ? "M" : " L", num(d.axis.x(l.start)), " ", num(y_of(l.kmh)), " L",
+                   num(d.axis.x(l.end)), " ", num(y_of(l.kmh)));
+    d.svg += "<path class=\"limit\" d=\"" + limit + "\" " + stroke(colour_limit, 1.2) +
+             " stroke-dasharray=\"4 3\"/>\n";
+    // A sample for about every page unit along the axis.
+    const double metres_per_unit = d.axis.metres / (axis_right - axis_left);
+    const size_t every = std::max<size_t>(1, static_cast<size_t>(metres_per_unit / s.run.step));
+    std::string run;
+    const size_t last = s.run.kmh.size() - 1;
+    for (size_t i = 0;; i = std::min(i + every, last)) {
+      const double m = i == last ? s.run.end : s.run.start + static_cast<double>(i) * s.run.step;
+      run += cat(run.empty() ? "M" : " L", num(d.axis.x(m)), " ", num(y_of(s.run.kmh[i])));
+      if (i == last) break;
+    }
+    const std::string title = "fastest run " + route::duration_text(s.run.seconds) +
+                              ", the limits alone " + route::duration_text(s.run.limits_seconds) +
+                              ", scheduled " +
+                              route::duration_text(static_cast<double>(s.scheduled_seconds)) +
+                              ": " + std::string(route::verdict_of(s));
+    d.svg += with_title(
+        "<path class=\"fastest-run\" d=\"" + run + "\" " + stroke(colour_fastest_run, 1.6) + "/>",
+        title);
+    for (const route::braking_point& b : s.run.braking) {
+      const double x = d.axis.x(b.metre), y = y_of(b.from_kmh);
+      d.svg += with_title(line(x, y - 5, x, y + 5, stroke(colour_fastest_run, 1.2)),
+                          "braking at " + std::to_string(b.metre) + " m from " +
+                              std::to_string(std::lround(b.from_kmh)) + " to " +
+                              std::to_string(std::lround(b.to_kmh)) + " km/h");
+    }
   }
 }
 
@@ -992,6 +1038,7 @@ std::string draw_package(const model::package& p, const route::route_model* docu
   draw_mountain_shading(d);
   draw_gradient(d);
   draw_speed(d);
+  draw_fastest_run(d);
   draw_curves(d);
   d.svg += "</g>\n<g id=\"points\">\n";
   speed_labels_on_profile(d);

@@ -106,6 +106,9 @@ svg .speed-area { fill: var(--speedfill); }
 svg .t-speed { fill: var(--speed); }
 svg .restr { fill: var(--restr); fill-opacity: .35; stroke: var(--restr); stroke-width: 1.5; }
 svg .t-restr { fill: var(--restr); font-weight: bold; }
+svg .run-limit { stroke: var(--marker); stroke-width: 1.2; stroke-dasharray: 4 3; fill: none; }
+svg .run-fast { stroke: var(--restr); stroke-width: 1.6; fill: none; }
+svg .run-brake { stroke: var(--restr); stroke-width: 1.2; }
 svg .mtn-shade { fill: var(--mtn); fill-opacity: .12; }
 svg .mtn { fill: var(--mtn); fill-opacity: .75; }
 svg .zone { fill: var(--zone); stroke: var(--station); stroke-width: .6; }

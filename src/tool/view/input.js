@@ -48,7 +48,8 @@ function drawOverlay() {
       const d = Math.abs(to - measure.from);
       r = "measured " + Math.round(d).toLocaleString("en").replace(/,/g, "\u2009") + " m, km " + kmAt(Math.min(measure.from, to)) +
         " to " + kmAt(Math.max(measure.from, to)) + ", height " + (heightAt(Math.max(measure.from, to)) - heightAt(Math.min(measure.from, to)) >= 0 ? "+" : "") +
-        f1(heightAt(Math.max(measure.from, to)) - heightAt(Math.min(measure.from, to))) + " m" + (measure.to === null ? " (click the second point)" : "");
+        f1(heightAt(Math.max(measure.from, to)) - heightAt(Math.min(measure.from, to))) + " m" +
+        runningBetween(measure.from, to) + (measure.to === null ? " (click the second point)" : "");
     } else r = "measure: click the first point, then the second";
   }
   readout.textContent = r;

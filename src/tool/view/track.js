@@ -353,6 +353,7 @@ function drawProfiles(scales) {
     else s.push(tag("rect", { x: x0, y, width: Math.max(x1 - x0, 1), height: T.sB - y, class: "restr" }));
   }
   s.push(stripPaths(restrPath, "restr"));
+  s.push(drawRunning(sScale));
   for (const [r0, r1, v] of restr) {
     const x0 = clipX(x(r0)), x1 = clipX(x(r1)), y = Math.min(T.sB - Math.min(v, speedTop) * sScale + 13, T.sB - 2);
     const w = textWidth(String(v), 11), mid = (x0 + x1) / 2;
