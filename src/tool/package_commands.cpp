@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "compiler/compile.h"
@@ -228,9 +229,26 @@ int write_replacing(runtime::disk& d, const std::string& path, const std::string
         << "\n";
     return run::exit_io_failure;
   }
+  // Where the lock cannot be taken because the folder is not there, the
+  // folder is named as such: that is what the author needs to hear.
+  const std::string folder = run::directory_of(path);
+  std::ostringstream lock_error;
   const std::unique_ptr<runtime::directory_lock> lock =
-      run::take_directory(d, run::directory_of(path), {path}, "scenario-tool", err);
-  if (!lock) return run::exit_io_failure;
+      run::take_directory(d, folder, {path}, "scenario-tool", lock_error);
+  if (!lock) {
+    if (d.stat(folder) == runtime::disk::entry::missing)
+      err << "scenario-tool: "
+          << runtime::describe(
+                 runtime::io_failure{path,
+                                     "the folder " + folder +
+                                         " does not exist; make it first, or name a file "
+                                         "in a folder that exists",
+                                     "write"})
+          << "\n";
+    else
+      err << lock_error.str();
+    return run::exit_io_failure;
+  }
   runtime::output_file file(d, runtime::temporary_name(path));
   if (file.open()) file.put(text);
   if (!file.finish()) {

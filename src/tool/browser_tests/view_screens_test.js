@@ -133,7 +133,9 @@ async function readability(page) {
         if (b.r.left < r.left && b.r.right > r.right && Math.min(b.r.bottom, r.bottom) - Math.max(b.r.top, r.top) > 1)
           crossed.push(b.text);
     }
-    const ticks = Array.from(document.querySelectorAll("#axis > text")).map(t => +t.textContent).filter(v => !isNaN(v));
+    // Kilometres as "41+450", in kilometres.
+    const ticks = Array.from(document.querySelectorAll("#axis > text")).map(t => t.textContent.match(/^(-?)(\d+)\+(\d{3})$/))
+      .filter(k => k).map(k => (k[1] ? -1 : 1) * (+k[2] + k[3] / 1000));
     return { count: boxes.length, small, cut, overlaps, far, crossed, ticks,
       scrollsSideways: document.documentElement.scrollWidth > innerWidth + 0.5 };
   });
@@ -206,7 +208,7 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
           if (name !== "whole") {
             const plan = await page.evaluate(() => {
               const texts = Array.from(document.querySelectorAll("#plan text")).map(t => t.textContent);
-              return { scale: !!document.getElementById("scale-bar"), km: texts.filter(t => / km$/.test(t) && !/^\d+ km$/.test(t) || /^\d+(\.\d+)? km$/.test(t)).length, texts };
+              return { scale: !!document.getElementById("scale-bar"), km: texts.filter(t => /^-?\d+\+\d{3}$/.test(t)).length, texts };
             });
             check(plan.scale && plan.km > 0, at + "the zoomed plan has its scale and kilometres", plan.texts.slice(0, 12));
           }
@@ -351,7 +353,7 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
           v.show(0, 600000);
           const svg = new DOMParser().parseFromString(v.exportSvg(), "image/svg+xml");
           const exported = svg.querySelectorAll("#labelled > g").length;
-          const planKm = Array.from(document.querySelectorAll("#plan text")).filter(t => / km$/.test(t.textContent)).length;
+          const planKm = Array.from(document.querySelectorAll("#plan text")).filter(t => /^-?\d+\+\d{3}$/.test(t.textContent)).length;
           v.show(200000, 700000);
           requestAnimationFrame(() => {
             const next = groups();

@@ -337,6 +337,36 @@ async function layoutProblems(page) {
       }
     }
 
+    // A finger measures as a mouse does, and the totals of the stretch
+    // measured and of the stretch shown are written out.
+    {
+      await page.setViewport({ width: 1600, height: 1000, hasTouch: true });
+      await page.evaluate(() => window.scenarioView.show(40000, 42000));
+      await drawn();
+      await page.evaluate(() => document.getElementById("measure").click());
+      const box = await (await page.$("#track")).boundingBox();
+      await page.touchscreen.tap(box.x + box.width * 0.3, box.y + box.height * 0.6);
+      await page.touchscreen.tap(box.x + box.width * 0.7, box.y + box.height * 0.6);
+      const said = await page.evaluate(() => [document.getElementById("readout").textContent,
+        document.getElementById("totals").textContent]);
+      check(/^measured \d/.test(said[0]) && / climb \d/.test(said[0]), "two taps measure: " + said[0]);
+      check(/^shown: 2\.00 km \u00b7 climb \d/.test(said[1]), "the totals of the stretch shown: " + said[1]);
+      await page.setViewport({ width: 1600, height: 1000 });
+      await drawn();
+    }
+
+    // The search finds board texts, kinds of marks in either language and
+    // the timetable's times besides stations and kilometres.
+    for (const [query, says] of [["GALLERIA", /^text board GALLERIA/], ["segnale", /^signal, km/],
+      ["signal", /^signal, km/], ["09:05", /^BORVASCO 09:05/]]) {
+      await page.evaluate(q => {
+        document.getElementById("query").value = q;
+        document.getElementById("search").requestSubmit();
+      }, query);
+      const said = await page.evaluate(() => document.getElementById("status").textContent);
+      check(says.test(said), "searching \u201c" + query + "\u201d finds it: " + said);
+    }
+
     // The SVG of the synthetic 1 000 000 m package: its hundreds of labels
     // keep apart too.
     const large = path.join(__dirname, "../../../bench/make_large_scenario.py");

@@ -476,8 +476,8 @@ function itemGroup(it, px, label) {
   // as render's drawing of it.
   const what = " data-kind=\"" + esc(it.s ? "station" : kinds[it.o.kind].name) + "\" data-metre=\"" + it.metre +
     "\" data-label=\"" + esc((it.s || it.o).label.join(" | ")) + "\">";
-  return it.s ? "<g class=\"stn\" data-station=\"" + it.s.entry + "\"" + what + body + "</g>"
-    : "<g class=\"obj\" data-cell=\"" + it.o.cell + "\"" + what + body + "</g>";
+  return it.s ? "<g class=\"stn lane-st\" data-station=\"" + it.s.entry + "\"" + what + body + "</g>"
+    : "<g class=\"obj lane-" + it.lane + "\" data-cell=\"" + it.o.cell + "\"" + what + body + "</g>";
 }
 
 // Everything along the route for the stretch a .. b; with `dry`, only its
