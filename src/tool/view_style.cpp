@@ -89,16 +89,22 @@ main svg { display: block; width: 100%; height: 100%; user-select: none; -webkit
   #query { width: 120px; }
   #shown { margin-left: 0; }
 }
+/* Printed on one landscape A4 page: the title and the stretch on top, the
+   plan beside the drawing along the route; the controls, the overview and
+   the table stay off paper. */
+@page { size: A4 landscape; margin: 8mm; }
 @media print {
-  body { overflow: visible; height: auto; display: block; }
+  html, body { height: auto; }
+  body { overflow: visible; display: block; }
+  header { flex-wrap: nowrap; }
   header button, #search, #status, #readout { display: none; }
   #shown { margin-left: 12px; }
-  main { display: block; }
-  #overview-panel { display: none; }
-  #track-panel { height: 640px; width: 100%; }
-  #plan-panel { height: 420px; width: 100%; border: 0; break-inside: avoid; }
-  aside { overflow: visible; border: 0; }
-  #tip { display: none; }
+  #warning, #estimated { break-inside: avoid; }
+  main { display: grid; grid-template-columns: 28% 1fr; grid-template-rows: 160mm;
+    grid-template-areas: "plan track"; break-inside: avoid; }
+  #overview-panel, aside, #tip { display: none; }
+  #track-panel { height: 160mm; width: auto; }
+  #plan-panel { height: 160mm; width: auto; border: 0; }
 }
 /* The drawing's own shapes. */
 svg text { fill: var(--ink); }

@@ -355,6 +355,13 @@ async function layoutProblems(page) {
       await drawn();
     }
 
+    // Printed, the page is one landscape A4 sheet.
+    {
+      const pdf = await page.pdf({ preferCSSPageSize: true, printBackground: true });
+      const pages = (pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g) || []).length;
+      check(pages === 1, "the page prints on one sheet, not " + pages);
+    }
+
     // The search finds board texts, kinds of marks in either language and
     // the timetable's times besides stations and kilometres.
     for (const [query, says] of [["GALLERIA", /^text board GALLERIA/], ["segnale", /^signal, km/],
