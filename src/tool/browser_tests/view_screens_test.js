@@ -251,8 +251,9 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
       const cases = [
         ["-0+500", 89000, /km -0\+500/], ["\u22120+500", 89000, /km -0\+500/], ["48+300", 41450, /km 48\+300/],
         ["47+050", 41450, /km 47\+050/], ["km 86+550", 3200, /86\+550/], ["86.55", 3200, /86\+550/],
-        ["ponte", 41450, /PONT\u00c8 ARSINO/], ["SAN", 10350, /SAN DALMIO.*1 of 2/], ["SAN", null, /SAN FIRMO.*2 of 2/],
-        ["SAN", 10350, /SAN DALMIO.*1 of 2/],
+        // The stations first, then the board that names one.
+        ["ponte", 41450, /PONT\u00c8 ARSINO/], ["SAN", 10350, /SAN DALMIO.*1 of 3/], ["SAN", null, /SAN FIRMO.*2 of 3/],
+        ["SAN", null, /^text board .*SAN FIRMO.*3 of 3/], ["SAN", 10350, /SAN DALMIO.*1 of 3/],
       ];
       for (const [q, metre, says] of cases) {
         const r = await search(q);

@@ -386,7 +386,9 @@ function drawProfiles(scales) {
 function drawAxis() {
   let widest = 0;
   for (const m of [a, b]) widest = Math.max(widest, textWidth(kmAt(m), 11));
-  const step = tickStep(b - a, T.AR - T.AL, widest + 10);
+  // Ticks at least 0.6 labels apart: the labels that would touch are left
+  // out below, every other one stays.
+  const step = tickStep(b - a, T.AR - T.AL, widest * 0.6 + 6);
   const grid = [], out = [];
   let last = -Infinity;
   for (const [m, l] of kmTicks(KM, a, b, step)) {
