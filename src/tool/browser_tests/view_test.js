@@ -351,6 +351,23 @@ async function layoutProblems(page) {
         document.getElementById("totals").textContent]);
       check(/^measured \d/.test(said[0]) && / climb \d/.test(said[0]), "two taps measure: " + said[0]);
       check(/^shown: 2\.00 km \u00b7 climb \d/.test(said[1]), "the totals of the stretch shown: " + said[1]);
+      // A finger dragged along the height profile reads it.
+      const t = await page.evaluate(() => window.scenarioView.layout());
+      const k = box.width / t.W, y = box.y + (t.hT + t.hB) / 2 * k;
+      const cdp = await page.target().createCDPSession();
+      const touch = (type, f) => cdp.send("Input.dispatchTouchEvent",
+        { type, touchPoints: f === null ? [] : [{ x: box.x + (t.AL + (t.AR - t.AL) * f) * k, y, id: 1 }] });
+      const readout = () => page.evaluate(() => document.getElementById("readout").textContent);
+      await touch("touchStart", 0.2);
+      await until(page, () => /^km/.test(document.getElementById("readout").textContent));
+      const first = await readout();
+      for (let i = 1; i <= 5; ++i) await touch("touchMove", 0.2 + i * 0.1);
+      await until(page, prev => document.getElementById("readout").textContent !== prev, first);
+      const second = await readout();
+      await touch("touchEnd", null);
+      const shownAfter = await shown();
+      check(/^km \d+\+\d{3} .*height -?\d/.test(first) && first !== second && shownAfter[0] === 40000,
+            "a finger on the height profile reads it without moving the route: " + first + " / " + second);
       await page.setViewport({ width: 1600, height: 1000 });
       await drawn();
     }

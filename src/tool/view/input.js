@@ -297,10 +297,22 @@ const local = (svg, ev) => {
 // without a button moves the cursor and asks for details.
 const pointers = new Map();
 let drag = null, pinch = null;
+let scrub = null;  // the finger reading the height profile
 trackSvg.addEventListener("pointerdown", ev => {
   if (ev.button !== 0) return;
   ev.preventDefault();  // no text selection; keys go on to the page
-  const [px] = local(trackSvg, ev);
+  const [px, py] = local(trackSvg, ev);
+  // A finger put on the height profile reads it: dragged along, the cursor
+  // follows it with its kilometre, speed, gradient and height (elsewhere a
+  // finger drags the route along).
+  if (ev.pointerType !== "mouse" && !pointers.size && !measuring && py >= T.hT && py <= T.hB) {
+    scrub = ev.pointerId;
+    measure = null;  // a reading replaces the last measure's result
+    trackSvg.setPointerCapture(ev.pointerId);
+    cursor = Math.max(0, Math.min(M, metreAt(px)));
+    drawOverlay();
+    return;
+  }
   // Measuring takes a press of any pointer: a mouse's click or a finger's tap.
   if (measuring) {
     const m = Math.max(0, Math.min(M, metreAt(px)));
@@ -325,6 +337,11 @@ trackSvg.addEventListener("pointerdown", ev => {
 });
 trackSvg.addEventListener("pointermove", ev => {
   const [px, py] = local(trackSvg, ev);
+  if (ev.pointerId === scrub) {
+    cursor = Math.max(a, Math.min(b, metreAt(px)));
+    drawOverlay();
+    return;
+  }
   if (pointers.has(ev.pointerId)) {
     pointers.set(ev.pointerId, px);
     if (pinch && pointers.size === 2) {
@@ -349,6 +366,7 @@ trackSvg.addEventListener("pointermove", ev => {
   else tip.hidden = true;
 });
 const endPointer = ev => {
+  if (ev.pointerId === scrub) { scrub = null; return; }  // the reading stays until the next touch
   const wasDrag = drag;
   pointers.delete(ev.pointerId);
   if (pointers.size < 2) pinch = null;
