@@ -65,7 +65,7 @@ _scenario_tool() {
       ;;
     documents) options="--out --help" ;;
     inspect) options="--json --line-name --train-number --help" ;;
-    render) options="-o --output --line-name --train-number --help" ;;
+    render) options="-o --output --line --train --line-name --train-number --help" ;;
     view) options="-o --output --line --train --line-name --train-number --help" ;;
     lsp) options="--help" ;;
     help)

@@ -275,8 +275,6 @@ int read_documents(const char* command, const arguments& args, runtime::disk& d,
                    compiler::compile_origins* origins, route::route_model* route) {
   const bool with_documents = args.options.count("--line") || args.options.count("--train");
   if (!with_documents) return -1;
-  if (!(args.options.count("--line") && args.options.count("--train")))
-    return usage_error(err, command, "--line and --train go together");
   sources->line_description = args.option("--line");
   sources->train_document = args.option("--train");
   author_documents docs;
@@ -314,6 +312,8 @@ int render_command(int argc, char** argv, runtime::disk& d, std::ostream& out, s
   if (status >= 0) return status;
   const std::string path = output_path(args, "render", "FILE.svg", err);
   if (path.empty()) return run::exit_usage;
+  if (args.options.count("--line") != args.options.count("--train"))
+    return usage_error(err, "render", "--line and --train go together");
   model::package p;
   status = load(d, args, err, &p, model::plan_reading::trace);
   if (status >= 0) return status;
@@ -332,6 +332,8 @@ int view_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std
   if (status >= 0) return status;
   const std::string path = output_path(args, "view", "FILE.html", err);
   if (path.empty()) return run::exit_usage;
+  if (args.options.count("--line") != args.options.count("--train"))
+    return usage_error(err, "view", "--line and --train go together");
   model::package p;
   status = load(d, args, err, &p, model::plan_reading::trace);
   if (status >= 0) return status;
