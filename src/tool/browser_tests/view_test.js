@@ -372,6 +372,29 @@ async function layoutProblems(page) {
       await drawn();
     }
 
+    // Where nothing can move (the whole line shown, dragged or zoomed out),
+    // nothing is drawn again.
+    {
+      await page.setViewport({ width: 1600, height: 1000 });
+      await page.evaluate(() => window.scenarioView.fit());
+      await drawn();
+      await page.evaluate(() => {
+        window.redrawn = 0;
+        new MutationObserver(list => { window.redrawn += list.length; })
+          .observe(document.getElementById("track"), { childList: true });
+      });
+      const box = await (await page.$("#track")).boundingBox();
+      await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.5);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.5, { steps: 10 });
+      await page.mouse.up();
+      await page.mouse.wheel({ deltaY: 300 });
+      await page.keyboard.press("-");
+      await drawn();
+      const redrawn = await page.evaluate(() => window.redrawn);
+      check(redrawn === 0, "dragging and zooming out the whole line draws nothing again (" + redrawn + " redraws)");
+    }
+
     // Printed, the page is one landscape A4 sheet.
     {
       const pdf = await page.pdf({ preferCSSPageSize: true, printBackground: true });
