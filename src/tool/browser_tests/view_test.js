@@ -395,6 +395,25 @@ async function layoutProblems(page) {
       check(redrawn === 0, "dragging and zooming out the whole line draws nothing again (" + redrawn + " redraws)");
     }
 
+    // The words in the colours of the profiles read at a contrast of 4.5 or
+    // more on the page's background.
+    {
+      const fills = await page.evaluate(() => Array.from(document.querySelectorAll("#track text.climb, #track text.fall"))
+        .map(t => [t.textContent, getComputedStyle(t).fill, getComputedStyle(document.body).backgroundColor]));
+      const luminance = rgb => {
+        const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map(v => {
+          const c = v / 255;
+          return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const low = fills.map(([text, fg, bg]) => {
+        const [l1, l2] = [luminance(fg), luminance(bg)].sort((p, q) => q - p);
+        return [text, +((l1 + 0.05) / (l2 + 0.05)).toFixed(2)];
+      }).filter(([, ratio]) => ratio < 4.5);
+      check(fills.length >= 2 && low.length === 0, "climb and fall read at a contrast of 4.5 or more " + JSON.stringify(low));
+    }
+
     // Printed, the page is one landscape A4 sheet.
     {
       const pdf = await page.pdf({ preferCSSPageSize: true, printBackground: true });
