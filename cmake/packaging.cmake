@@ -47,7 +47,7 @@ install(FILES docs/completion/scenario-tool.bash
         RENAME scenario-tool)
 
 set(CPACK_PACKAGE_NAME scenario-tool)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Scenario tools team <scenario-tools@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "check, compile, inspect and draw train-driving scenario packages")

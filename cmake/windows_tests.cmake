@@ -23,10 +23,11 @@ add_test(NAME unit_tests_under_wine COMMAND scenario_tests --gtest_brief=1)
 set_tests_properties(unit_tests_under_wine PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${wine_test_timeout})
 
 # A test program for Windows alone: holds a file or a directory's lock as
-# another program would, and finds, reads, photographs nothing itself but
+# another program would, starts a program as Explorer does, reads a
+# program's resources, and finds, reads, photographs nothing itself but
 # presses the button of a window the generator shows.
 add_executable(windows_test_helper src/test_support/windows_test_helper.cpp)
-target_link_libraries(windows_test_helper PRIVATE scenario_run)
+target_link_libraries(windows_test_helper PRIVATE scenario_run version)
 set_target_properties(windows_test_helper PROPERTIES WIN32_EXECUTABLE OFF)
 
 add_test(NAME windows_programs_under_wine

@@ -1,5 +1,6 @@
 #include "run/generator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -72,9 +73,43 @@ std::string message_box_text(int status, std::string_view errors) {
   if (status != exit_reserved_slot && status != exit_io_failure) return std::string();
   while (!errors.empty() && errors.back() == '\n') errors.remove_suffix(1);
   std::string_view line = errors.substr(errors.rfind('\n') + 1);
+  // A taken slot's line is the simulator's own message (" Errore n. 1250"),
+  // shown as it stands.
+  if (status == exit_reserved_slot) return std::string(line);
   const std::string prefix = std::string(program_name) + ": ";
   if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
   return std::string(line);
+}
+
+namespace {
+
+char folded(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c == '/' ? '\\' : c;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return folded(x) == folded(y); });
+}
+
+}  // namespace
+
+bool started_from_a_zip(std::string_view directory, std::string_view temporary) {
+  while (!temporary.empty() && (temporary.back() == '\\' || temporary.back() == '/'))
+    temporary.remove_suffix(1);
+  if (temporary.empty() || directory.size() <= temporary.size() + 1 ||
+      !same_name(directory.substr(0, temporary.size()), temporary) ||
+      folded(directory[temporary.size()]) != '\\')
+    return false;
+  std::string_view rest = directory.substr(temporary.size() + 1);
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find_first_of("\\/"), rest.size());
+    const std::string_view name = rest.substr(0, end);
+    if (name.size() > 4 && same_name(name.substr(name.size() - 4), ".zip")) return true;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return false;
 }
 
 }  // namespace run

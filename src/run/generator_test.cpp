@@ -382,4 +382,28 @@ TEST(Generator, APersonIsShownTheTakenSlotOrTheFileThatFailedInABox) {
   for (const box_case& c : cases) EXPECT_EQ(message_box_text(c.status, c.errors), c.shown);
 }
 
+TEST(Generator, AFolderExplorerMadeToRunItFromInsideAZipIsRecognised) {
+  const std::string temp = "C:\\Users\\me\\AppData\\Local\\Temp";
+  struct zip_case {
+    std::string directory, temporary;
+    bool from_zip;
+  } cases[] = {
+      {temp + "\\Temp1_scenario-1.0.0-win64.zip\\scenario-1.0.0-win64", temp, true},
+      {temp + "\\Temp1_scenario.zip", temp + "\\", true},
+      // Case and separators as the system may spell them.
+      {"c:/users/ME/appdata/local/temp/Temp2_Scenario.ZIP/x", temp, true},
+      // Extracted where the user keeps it, or a folder of the temporary
+      // folder that is no zip's.
+      {"C:\\Users\\me\\Desktop\\Temp1_scenario.zip\\scenario", temp, false},
+      {temp + "\\scenario-1.0.0-win64", temp, false},
+      {temp + "\\.zip", temp, false},
+      {temp + "2\\Temp1_scenario.zip", temp, false},
+      {temp, temp, false},
+      // No temporary folder (POSIX).
+      {temp + "\\Temp1_scenario.zip", "", false},
+  };
+  for (const zip_case& c : cases)
+    EXPECT_EQ(started_from_a_zip(c.directory, c.temporary), c.from_zip) << c.directory;
+}
+
 }  // namespace run

@@ -106,7 +106,7 @@ void report_fault(std::ostream& err, std::string_view program, const compiler::c
 }
 
 void report_reserved_slot(std::ostream& err, model::stamp_outcome stamp) {
-  err << " Errore n. " << model::reserved_slot_error_number(stamp) << std::endl;
+  err << reserved_slot_message << model::reserved_slot_error_number(stamp) << std::endl;
 }
 
 int report_package_step(std::ostream& err, std::string_view program,

@@ -62,7 +62,8 @@ struct document_names {
 void report_fault(std::ostream& err, std::string_view program, const compiler::compile_fault& fault,
                   const document_names* names);
 
-// The fault message of a taken reserved slot: " Errore n. " and its number.
+// The fault message of a taken reserved slot: this, then its number.
+inline constexpr std::string_view reserved_slot_message = " Errore n. ";
 void report_reserved_slot(std::ostream& err, model::stamp_outcome stamp);
 
 // Reports how the compile and the package step ended and returns the exit

@@ -1,7 +1,8 @@
 // scenario-gen: writes the built-in scenario's documents and package next to
 // the executable. Where a person watches (a double click on Windows) it
 // also shows a waiting window while it works, and a message box for a
-// taken reserved slot or a file it could not write.
+// taken reserved slot, a file it could not write, arguments it was given
+// (a file dropped on it), or a start from inside a zip.
 
 #include <iostream>
 #include <optional>
@@ -18,6 +19,15 @@ namespace run {
 namespace {
 
 constexpr const char* title = "scenario-gen";
+
+// The waiting window says "Attendere" and a taken slot's box " Errore n.
+// 1250", as the simulator's own programs do; the boxes this program adds
+// (arguments, a start inside a zip, a file it could not write) are in
+// English, as its lines are.
+constexpr const char* waiting_text = "Attendere";
+constexpr const char* no_arguments_text =
+    "scenario-gen takes no arguments, not even a file dropped on it: double-click it "
+    "alone, and it writes the scenario package into its own folder.";
 
 int generate_beside_executable(std::ostream& err) {
   const std::string directory = runtime::application_path();
@@ -38,16 +48,24 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     std::cerr << "usage: scenario-gen (no arguments: writes the scenario package next to the "
                  "executable)\n";
-    return run::exit_usage;
+    if (runtime::watched_by_a_person())
+      runtime::show_message_box(run::title, run::no_arguments_text);
+    return run::checked_exit(run::title, run::exit_usage);
   }
   if (!runtime::watched_by_a_person())
     return run::checked_exit(run::title, run::generate_beside_executable(std::cerr));
+  // Double-clicked inside a zip: the package would go where nobody finds it.
+  if (run::started_from_a_zip(runtime::application_path(), runtime::temporary_directory())) {
+    std::cerr << run::title << ": " << run::extract_first_text << std::endl;
+    runtime::show_message_box(run::title, run::extract_first_text);
+    return run::checked_exit(run::title, run::exit_usage);
+  }
 
   // The lines go to the console as well, once the run is over.
   std::ostringstream errors;
   int status;
   {
-    const runtime::waiting_window window(run::title, "Attendere");
+    const runtime::waiting_window window(run::title, run::waiting_text);
     status = run::generate_beside_executable(errors);
   }
   std::cerr << errors.str() << std::flush;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The Windows programs under Wine, as a user runs them: exit statuses, a
-# folder named in Italian and in Russian, a package file another program
-# holds open (waited for, then reported, the old package intact), a
-# directory another run holds, names Windows reserves and paths too long
-# refused by name, and located messages with Windows paths in UTF-8.
+# The Windows programs under Wine, as a user runs them: exit statuses, the
+# generator started by `start` from a console, a folder named in Italian and
+# in Russian, a package file another program holds open (waited for, then
+# reported, the old package intact), a directory another run holds, names
+# Windows reserves and paths too long refused by name, located messages with
+# Windows paths in UTF-8, and the programs' icon, version information and
+# manifest.
 # usage: windows_runs_test.sh GEN.exe TOOL.exe HELPER.exe
 set -u
 gen=$1 tool=$2 helper=$3
@@ -25,6 +27,21 @@ status=$?
 [ $status -eq 2 ] || fail "an argument: status $status"
 case "$err" in usage:*) ;; *) fail "an argument: $err" ;; esac
 [ "$(ls "$work/usage")" = "scenario-gen.exe" ] || fail "an argument: files written"
+
+# Started by `start` from a console (a terminal of its own here, as `cmd`
+# has one): the window program gets no standard handles, writes its lines
+# to that console and its package beside itself, and ends 0.
+if command -v script >/dev/null; then
+  mkdir -p "$work/start"
+  cp "$gen" "$work/start/scenario-gen.exe"
+  out=$(script -qec "'$wine' start /wait /unix '$work/start/scenario-gen.exe'; echo status=\$?" \
+    /dev/null </dev/null 2>&1 | tr -d '\r')
+  case "$out" in
+    *Attendere*status=0*) ;;
+    *) fail "started by start from a console: '$out'" ;;
+  esac
+  [ -s "$work/start/Borvasco_Lestrano_40817.sim" ] || fail "started by start: no package"
+fi
 
 # A clean run in a folder whose names need more than one code page.
 folder="$work/Società/Заметки"
@@ -174,6 +191,21 @@ check_refusal "a path too long" "the path is too long for Windows" \
 check_refusal "a name too long" "is too long for Windows (at most 255 characters)" \
   view "$(windows_path "$folder")" -o "$long$long.html"
 ls "$work" | grep -q '\.new$' && fail "refused names left temporary files"
+
+# What each program carries for Explorer and the system, as the system reads
+# it: its version, its icon at the sizes Explorer shows, and a manifest that
+# makes its code page UTF-8 and its long paths uncut.
+for program in "$gen" "$tool"; do
+  name=$(basename "$program" .exe)
+  "$wine" "$helper" resources "$(windows_path "$program")" >"$work/resources.txt" 2>&1 ||
+    fail "$name: resources unreadable: $(cat "$work/resources.txt")"
+  for expected in "FileVersion: 1.0.0" "ProductVersion: 1.0.0" "OriginalFilename: $name.exe" \
+    "FileDescription: [A-Z]" "icon sizes: 16 24 32 48 256" \
+    '<activeCodePage [^>]*>UTF-8</activeCodePage>' '<longPathAware [^>]*>true</longPathAware>' \
+    '<requestedExecutionLevel level="asInvoker"'; do
+    grep -q "$expected" "$work/resources.txt" || fail "$name: no '$expected' in: $(cat "$work/resources.txt")"
+  done
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "windows runs: ok"

@@ -19,6 +19,8 @@ namespace runtime {
 // page is set for the run and put back at the end), and a program built as
 // a window program that was started from a console writes to that console;
 // started with no console at all (a double click), its lines go nowhere.
+// (A process started without standard handles has its C++ streams, not the
+// C runtime's, pointed there: only the C++ streams are written then.)
 void prepare_standard_streams();
 
 // The program's arguments after the program's name, in UTF-8. On Windows
@@ -36,6 +38,10 @@ std::vector<std::wstring> split_command_line(std::wstring_view line);
 // reads the lines, and that a message box would keep waiting). Never on
 // POSIX.
 bool watched_by_a_person();
+
+// The folder the system keeps temporary files in, where Explorer copies a
+// program it runs from inside a zip. Empty on POSIX.
+std::string temporary_directory();
 
 // A small window showing `text` from its construction to its destruction.
 // Nothing is shown where there is no screen (and on POSIX).

@@ -409,6 +409,10 @@ bool watched_by_a_person() {
   return false;
 }
 
+std::string temporary_directory() {
+  return std::string();
+}
+
 waiting_window::waiting_window(std::string_view title, std::string_view text) {
   (void)title;
   (void)text;

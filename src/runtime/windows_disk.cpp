@@ -17,9 +17,12 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <new>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -590,6 +593,33 @@ bool usable(HANDLE h) {
   return h != nullptr && h != INVALID_HANDLE_VALUE;
 }
 
+// Where the C++ standard streams write in a process the system started
+// without standard handles (a double click, `start`): the console it was
+// started from, or nowhere (no handle). The C runtime marks its own stdout
+// and stderr as having no descriptor then, and reopening them fails, so the
+// C++ streams are given this buffer instead, which writes straight to the
+// handle. A failed write fails the stream, as a failed write to a file does.
+struct handle_output : std::streambuf {
+  HANDLE handle = nullptr;
+
+  std::streamsize xsputn(const char* bytes, std::streamsize n) override {
+    if (!handle || n <= 0) return n;
+    std::string ignored;
+    if (write_all(handle, std::string_view(bytes, static_cast<size_t>(n)), nullptr, &ignored))
+      return n;
+    errno = EIO;
+    return 0;
+  }
+
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+  }
+};
+
+handle_output streams_without_handles;
+
 }  // namespace
 
 disk& real_disk() {
@@ -632,22 +662,27 @@ void prepare_standard_streams() {
   const bool has_handles =
       usable(GetStdHandle(STD_OUTPUT_HANDLE)) || usable(GetStdHandle(STD_ERROR_HANDLE));
   if (!has_handles) {
+    HANDLE console = nullptr;
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-      (void)std::freopen("CONOUT$", "w", stdout);
-      (void)std::freopen("CONOUT$", "w", stderr);
-      // The system's handles too, so that the console is found below.
-      SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))));
-      SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))));
-    } else {
-      // Started with no console (a double click): the lines go nowhere,
-      // which is not a failure to write them.
-      (void)std::freopen("NUL", "w", stdout);
-      (void)std::freopen("NUL", "w", stderr);
+      console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (console == INVALID_HANDLE_VALUE) console = nullptr;
     }
+    // The system's handles too, so that the console is found below and a
+    // person watching is recognised; with none, the lines go nowhere, which
+    // is not a failure to write them.
+    if (console) {
+      SetStdHandle(STD_OUTPUT_HANDLE, console);
+      SetStdHandle(STD_ERROR_HANDLE, console);
+    }
+    streams_without_handles.handle = console;
+    std::cout.rdbuf(&streams_without_handles);
+    std::cerr.rdbuf(&streams_without_handles);
+    std::clog.rdbuf(&streams_without_handles);
   }
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+  // (A stream the runtime opened without a descriptor has a negative one.)
+  for (FILE* stream : {stdin, stdout, stderr})
+    if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
   DWORD mode = 0;
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -672,6 +707,18 @@ bool watched_by_a_person() {
   if (!usable(error)) return true;
   const DWORD type = GetFileType(error);
   return type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE;
+}
+
+std::string temporary_directory() {
+  wchar_t buffer[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+  if (n == 0 || n > MAX_PATH) return std::string();
+  // Spelled out in long names (TEMP often holds short ones, "JOHNSM~1"), as
+  // the path of a program Explorer starts from there is.
+  wchar_t long_form[MAX_PATH + 1];
+  const DWORD m = GetLongPathNameW(buffer, long_form, MAX_PATH + 1);
+  if (m == 0 || m > MAX_PATH) return narrow(std::wstring_view(buffer, n));
+  return narrow(std::wstring_view(long_form, m));
 }
 
 waiting_window::waiting_window(std::string_view title, std::string_view text) {

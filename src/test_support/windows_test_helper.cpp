@@ -15,6 +15,18 @@
 //                              creates LOOKING, then waits for a window
 //                              titled TITLE that shows TEXT; status 0 once
 //                              found
+//   lock-until-shown DIR READY TITLE TEXT SECONDS
+//                              holds DIR's lock until a window titled TITLE
+//                              shows TEXT, then lets go at once: the program
+//                              that shows it goes on with its run
+//   explorer PROGRAM [FILE]    starts PROGRAM as Explorer does on a double
+//                              click (or with FILE dropped on it): no
+//                              console, no standard handles, nothing
+//                              inherited, in the program's folder; ends with
+//                              its exit status
+//   resources PROGRAM          prints what PROGRAM carries for Explorer and
+//                              the system: its version strings, the sizes of
+//                              its icon and its manifest
 //
 // READY is a file created once the file or lock is held: the test waits for
 // it, never for a time. RELEASE is the test's sign that it is done; a helper
@@ -128,6 +140,84 @@ bool wait_for(search& s, int seconds) {
   }
 }
 
+// Starts `program` (with `dropped` as its one argument when not empty) as
+// Explorer does, waits for it and returns its exit status.
+int start_as_explorer(const std::string& program, const std::string& dropped) {
+  const std::wstring path = wide(program.c_str());
+  std::wstring line = L"\"" + path + L"\"";
+  if (!dropped.empty()) line += L" \"" + wide(dropped.c_str()) + L"\"";
+  const std::wstring folder = path.substr(0, path.find_last_of(L"\\/"));
+  // Explorer has no console to attach to and no standard handles to hand
+  // down: this process lets go of both before it starts the program.
+  const DWORD kinds[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  HANDLE saved[3];
+  for (int i = 0; i < 3; ++i) {
+    saved[i] = GetStdHandle(kinds[i]);
+    SetStdHandle(kinds[i], nullptr);
+  }
+  FreeConsole();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, folder.c_str(), &startup, &process);
+  const DWORD why = GetLastError();
+  for (int i = 0; i < 3; ++i) SetStdHandle(kinds[i], saved[i]);
+  if (!started) {
+    std::fprintf(stderr, "windows_test_helper: cannot start %s (system error %lu)\n",
+                 program.c_str(), static_cast<unsigned long>(why));
+    return 125;
+  }
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 125;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(status);
+}
+
+// Prints the resources of `program` as read by the system, or returns 1.
+int print_resources(const std::string& program) {
+  const std::wstring path = wide(program.c_str());
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  std::vector<char> info(size);
+  if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, info.data())) {
+    std::fprintf(stderr, "windows_test_helper: %s has no version information\n", program.c_str());
+    return 1;
+  }
+  for (const wchar_t* name : {L"FileDescription", L"FileVersion", L"ProductName", L"ProductVersion",
+                              L"OriginalFilename"}) {
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
+      std::printf("%s: %s\n", narrow(name).c_str(),
+                  narrow(std::wstring(value, length ? length - 1 : 0)).c_str());
+  }
+  HMODULE image = LoadLibraryExW(path.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!image) {
+    std::fprintf(stderr, "windows_test_helper: cannot read %s\n", program.c_str());
+    return 1;
+  }
+  // The icon group: a header of three words, then 14 bytes per image, its
+  // width first (0 for 256).
+  if (HRSRC group = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14))) {
+    const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(image, group)));
+    const int count = bytes[4] | (bytes[5] << 8);
+    std::printf("icon sizes:");
+    for (int i = 0; i < count; ++i) std::printf(" %d", bytes[6 + 14 * i] ? bytes[6 + 14 * i] : 256);
+    std::printf("\n");
+  }
+  if (HRSRC manifest = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    const char* text = static_cast<const char*>(LockResource(LoadResource(image, manifest)));
+    std::printf("manifest:\n%.*s\n", static_cast<int>(SizeofResource(image, manifest)), text);
+  }
+  FreeLibrary(image);
+  return 0;
+}
+
 }  // namespace
 
 }  // namespace test_support
@@ -200,8 +290,34 @@ int main(int count, char** given) {
     std::printf("%s\n", test_support::narrow(s.shown).c_str());
     return 0;
   }
+  if (argc == 7 && !std::strcmp(argv[1], "lock-until-shown")) {
+    std::string err;
+    std::unique_ptr<runtime::directory_lock> lock =
+        runtime::real_disk().lock_directory(argv[2], &err, 0);
+    if (!lock) {
+      std::fprintf(stderr, "%s\n", err.c_str());
+      return 1;
+    }
+    test_support::search s{test_support::wide(argv[4]), test_support::wide(argv[5]), nullptr, L""};
+    test_support::ready(argv[3]);
+    if (!test_support::wait_for(s, std::atoi(argv[6]))) {
+      std::fprintf(stderr,
+                   "windows_test_helper: no window titled '%s' showing '%s' while %s was held\n",
+                   argv[4], argv[5], argv[2]);
+      return 1;
+    }
+    lock.reset();
+    std::printf("%s\n", test_support::narrow(s.shown).c_str());
+    return 0;
+  }
+  if (argc == 3 && !std::strcmp(argv[1], "resources"))
+    return test_support::print_resources(argv[2]);
+  if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "explorer"))
+    return test_support::start_as_explorer(argv[2], argc == 4 ? argv[3] : "");
   std::fprintf(stderr,
                "usage: windows_test_helper hold FILE READY RELEASE | lock DIR READY RELEASE | "
-               "box|press TITLE SECONDS | errore NUMBER | find TITLE TEXT SECONDS LOOKING\n");
+               "box|press TITLE SECONDS | errore NUMBER | find TITLE TEXT SECONDS LOOKING | "
+               "lock-until-shown DIR READY TITLE TEXT SECONDS | explorer PROGRAM [FILE] | "
+               "resources PROGRAM\n");
   return 2;
 }
