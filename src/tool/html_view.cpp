@@ -274,7 +274,8 @@ std::string view_page(const model::package& p, const view_sources& sources) {
       "<aside>\n<p id=\"totals\" role=\"status\"></p>\n"
       "<details id=\"legend\"><summary>legend and layers</summary>"
       "<fieldset id=\"layers\"><legend>lanes shown</legend></fieldset>"
-      "<ul id=\"legend-list\"></ul></details>\n<table id=\"stations\">\n<thead><tr><th>station</th><th>km</th>"
+      "<ul id=\"legend-list\"></ul></details>\n<table "
+      "id=\"stations\">\n<thead><tr><th>station</th><th>km</th>"
       "<th>time</th></tr></thead>\n<tbody>\n";
   const std::vector<model::kilometric_range> ranges = model::kilometric_ranges(p.table);
   for (int e : station_entries(p)) {
