@@ -70,7 +70,7 @@ _scenario_tool() {
       ;;
     documents) options="--out --help" ;;
     inspect) options="--json --line-name --train-number --help" ;;
-    render) options="-o --output --line-name --train-number --help" ;;
+    render) options="-o --output --line --train --line-name --train-number --help" ;;
     timetable)
       options="--line --train --format --engine-mass --car-mass --cars --power --tractive-force
         --top-speed --braked-mass --board-category --step --help"

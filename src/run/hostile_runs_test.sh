@@ -91,6 +91,16 @@ left=$(cd "$work/specials" && ls -A)
 [ "$left" = "$(printf 'dir.svg\npipe.svg')" ] || fail "render beside special files left: $left"
 [ -z "$(ls -A "$work/specials/dir.svg")" ] || fail "render wrote into the directory it was named"
 
+# An output in a folder that is not there: the folder is named, not the lock
+# that could not be taken in it.
+for command in render view; do
+  "$tool" $command "$work/full" -o "$work/nowhere/x.out" >/dev/null 2>"$work/err"
+  status=$?
+  [ $status -eq 5 ] || fail "$command -o into a missing folder exits $status"
+  grep -q "the folder $work/nowhere does not exist" "$work/err" && ! grep -q lock "$work/err" ||
+    fail "$command -o into a missing folder says: $(cat "$work/err")"
+done
+
 # Two generators at once in one directory: each ends cleanly or says the
 # directory is busy, and the package left is whole.
 mkdir "$work/pair"

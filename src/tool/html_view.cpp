@@ -96,6 +96,7 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s,
   for (const mark_kind_row& k : mark_kinds()) {
     w.begin_object(true);
     w.member("name", k.words);
+    w.member("record", k.record);
     w.member("lane", k.lane);
     w.member("glyph", k.glyph);
     w.end_object();
@@ -294,22 +295,25 @@ std::string view_page(const model::package& p, const view_sources& sources) {
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>" +
       markup_text(title) + "</title>\n<style>\n" + std::string(view_style) + "</style>\n</head>\n";
-  page += "<body>\n<header>\n<h1>" + markup_text(title) +
-          "</h1>\n"
-          "<button id=\"fit\" type=\"button\" title=\"show the whole line (key 0)\">fit</button>\n"
-          "<button id=\"zoom-in\" type=\"button\" title=\"zoom in (key +)\">+</button>\n"
-          "<button id=\"zoom-out\" type=\"button\" title=\"zoom out (key -)\">\u2212</button>\n"
-          "<button id=\"measure\" type=\"button\" aria-pressed=\"false\" "
-          "title=\"measure between two points (key m)\">measure</button>\n"
-          "<button id=\"export-svg\" type=\"button\" title=\"save the stretch shown as SVG\">"
-          "SVG</button>\n"
-          "<button id=\"export-png\" type=\"button\" title=\"save the stretch shown as PNG\">"
-          "PNG</button>\n"
-          "<form id=\"search\"><input id=\"query\" type=\"search\" "
-          "placeholder=\"station or km (86+550)\" aria-label=\"find a station or a kilometre\">"
-          "<button type=\"submit\">find</button></form>\n"
-          "<span id=\"status\" role=\"status\"></span>\n<span id=\"readout\"></span>\n"
-          "<span id=\"shown\"></span>\n</header>\n";
+  page +=
+      "<body>\n<header>\n<h1>" + markup_text(title) +
+      "</h1>\n"
+      "<button id=\"fit\" type=\"button\" title=\"show the whole line (key 0)\">fit</button>\n"
+      "<button id=\"zoom-in\" type=\"button\" title=\"zoom in (key +)\">+</button>\n"
+      "<button id=\"zoom-out\" type=\"button\" title=\"zoom out (key -)\">\u2212</button>\n"
+      "<button id=\"measure\" type=\"button\" aria-pressed=\"false\" "
+      "title=\"measure between two points (key m)\">measure</button>\n"
+      "<button id=\"export-svg\" type=\"button\" title=\"save the stretch shown as SVG\">"
+      "SVG</button>\n"
+      "<button id=\"export-png\" type=\"button\" title=\"save the stretch shown as PNG\">"
+      "PNG</button>\n"
+      "<form id=\"search\"><input id=\"query\" type=\"search\" "
+      "placeholder=\"station, board, signal, 09:58 or km 86+550\" "
+      "aria-label=\"find a station, a board's text, a kind of mark (segnale, signal), a time or a "
+      "kilometre\">"
+      "<button type=\"submit\">find</button></form>\n"
+      "<span id=\"status\" role=\"status\"></span>\n<span id=\"readout\"></span>\n"
+      "<span id=\"shown\"></span>\n</header>\n";
   if (!sources.differences.empty()) {
     page +=
         "<div id=\"warning\" role=\"alert\"><strong>The documents given do not compile into "
@@ -330,7 +334,11 @@ std::string view_page(const model::package& p, const view_sources& sources) {
       "stretch shown lies\"></svg></section>\n"
       "<section id=\"track-panel\"><svg id=\"track\" tabindex=\"0\" role=\"application\" "
       "aria-label=\"the route: arrows choose an object, Enter shows it\"></svg></section>\n"
-      "<aside>\n<table id=\"stations\">\n<thead><tr><th>station</th><th>km</th>"
+      "<aside>\n<p id=\"totals\" role=\"status\"></p>\n"
+      "<details id=\"legend\"><summary>legend and layers</summary>"
+      "<fieldset id=\"layers\"><legend>lanes shown</legend></fieldset>"
+      "<ul id=\"legend-list\"></ul></details>\n<table "
+      "id=\"stations\">\n<thead><tr><th>station</th><th>km</th>"
       "<th>time</th></tr></thead>\n<tbody>\n";
   const std::vector<model::kilometric_range> ranges = model::kilometric_ranges(p.table);
   for (int e : station_entries(p)) {

@@ -656,7 +656,14 @@ TEST(PackageCommands, RenderReplacesTheFileWholeOrLeavesItAlone) {
   command_run r;
   r.run(b.disk, {"render", test_support::test_directory, "-o", "/out.svg"});
   ASSERT_EQ(r.status, 0) << r.err.str();
-  EXPECT_EQ(b.disk.files["/out.svg"], draw_package(b.p));
+  // The drawing of the package as render reads it: its plan as a trace.
+  model::package traced;
+  model::package_error error;
+  ASSERT_TRUE(model::read_package(b.disk, test_support::test_directory,
+                                  test_support::test_identity(), &traced, &error,
+                                  model::plan_reading::trace))
+      << error.message;
+  EXPECT_EQ(b.disk.files["/out.svg"], draw_package(traced));
   const std::string temporary = runtime::temporary_name("/out.svg");
   EXPECT_FALSE(b.disk.exists(temporary));
 

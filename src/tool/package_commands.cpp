@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "compiler/compile.h"
@@ -228,9 +229,26 @@ int write_replacing(runtime::disk& d, const std::string& path, const std::string
         << "\n";
     return run::exit_io_failure;
   }
+  // Where the lock cannot be taken because the folder is not there, the
+  // folder is named as such: that is what the author needs to hear.
+  const std::string folder = run::directory_of(path);
+  std::ostringstream lock_error;
   const std::unique_ptr<runtime::directory_lock> lock =
-      run::take_directory(d, run::directory_of(path), {path}, "scenario-tool", err);
-  if (!lock) return run::exit_io_failure;
+      run::take_directory(d, folder, {path}, "scenario-tool", lock_error);
+  if (!lock) {
+    if (d.stat(folder) == runtime::disk::entry::missing)
+      err << "scenario-tool: "
+          << runtime::describe(
+                 runtime::io_failure{path,
+                                     "the folder " + folder +
+                                         " does not exist; make it first, or name a file "
+                                         "in a folder that exists",
+                                     "write"})
+          << "\n";
+    else
+      err << lock_error.str();
+    return run::exit_io_failure;
+  }
   runtime::output_file file(d, runtime::temporary_name(path));
   if (file.open()) file.put(text);
   if (!file.finish()) {
@@ -257,8 +275,6 @@ int read_documents(const char* command, const arguments& args, runtime::disk& d,
                    compiler::compile_origins* origins, route::route_model* route) {
   const bool with_documents = args.options.count("--line") || args.options.count("--train");
   if (!with_documents) return -1;
-  if (!(args.options.count("--line") && args.options.count("--train")))
-    return usage_error(err, command, "--line and --train go together");
   sources->line_description = args.option("--line");
   sources->train_document = args.option("--train");
   author_documents docs;
@@ -296,6 +312,8 @@ int render_command(int argc, char** argv, runtime::disk& d, std::ostream& out, s
   if (status >= 0) return status;
   const std::string path = output_path(args, "render", "FILE.svg", err);
   if (path.empty()) return run::exit_usage;
+  if (args.options.count("--line") != args.options.count("--train"))
+    return usage_error(err, "render", "--line and --train go together");
   model::package p;
   status = load(d, args, err, &p, model::plan_reading::trace);
   if (status >= 0) return status;
@@ -314,6 +332,8 @@ int view_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std
   if (status >= 0) return status;
   const std::string path = output_path(args, "view", "FILE.html", err);
   if (path.empty()) return run::exit_usage;
+  if (args.options.count("--line") != args.options.count("--train"))
+    return usage_error(err, "view", "--line and --train go together");
   model::package p;
   status = load(d, args, err, &p, model::plan_reading::trace);
   if (status >= 0) return status;

@@ -9,7 +9,8 @@ namespace tool {
 
 const std::vector<mark_kind_row>& mark_kinds() {
   static const std::vector<mark_kind_row> rows = {
-#define TOOL_MARK_KIND_ROW(name, words, lane, glyph) {mark_kind::name, words, lane, glyph},
+#define TOOL_MARK_KIND_ROW(name, words, record, lane, glyph) \
+  {mark_kind::name, words, record, lane, glyph},
       TOOL_MARK_KINDS(TOOL_MARK_KIND_ROW)
 #undef TOOL_MARK_KIND_ROW
   };

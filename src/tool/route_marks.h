@@ -17,25 +17,27 @@
 
 namespace tool {
 
-// The kinds of marks: X(name, words, lane, glyph). The lane is the row the
-// mark is drawn in (stations, signals, speed boards, text boards, markers),
-// the glyph the shape both painters draw for it.
-#define TOOL_MARK_KINDS(X)                                             \
-  X(station, "station", "st", "station")                               \
-  X(signal, "signal", "sig", "signal")                                 \
-  X(speed_board, "speed board", "sb", "speed-board")                   \
-  X(text_board, "text board", "tb", "text-board")                      \
-  X(restriction_warning, "restriction warning", "mk", "warning")       \
-  X(restriction_start, "restriction start", "mk", "restriction-start") \
-  X(restriction_end, "restriction end", "mk", "restriction-end")       \
-  X(countdown, "countdown", "mk", "countdown")                         \
-  X(approach_marker, "approach marker", "mk", "approach")              \
-  X(plain_marker, "plain marker", "mk", "plain")                       \
-  X(mountain_marker, "mountain marker", "mk", "mountain")              \
-  X(mark_only, "mark only", "mk", "mark")
+// The kinds of marks: X(name, words, record, lane, glyph). `record` is the
+// keyword of the documents' record that lays it (a search finds marks by it
+// as by their words); the lane is the row the mark is drawn in (stations,
+// signals, speed boards, text boards, markers), the glyph the shape both
+// painters draw for it.
+#define TOOL_MARK_KINDS(X)                                                              \
+  X(station, "station", "stazione", "st", "station")                                    \
+  X(signal, "signal", "segnale", "sig", "signal")                                       \
+  X(speed_board, "speed board", "indicatori_vmax", "sb", "speed-board")                 \
+  X(text_board, "text board", "cartello_indicatore", "tb", "text-board")                \
+  X(restriction_warning, "restriction warning", "rallentamento", "mk", "warning")       \
+  X(restriction_start, "restriction start", "rallentamento", "mk", "restriction-start") \
+  X(restriction_end, "restriction end", "rallentamento", "mk", "restriction-end")       \
+  X(countdown, "countdown", "rallentamento", "mk", "countdown")                         \
+  X(approach_marker, "approach marker", "abbattimento", "mk", "approach")               \
+  X(plain_marker, "plain marker", "rallentamento", "mk", "plain")                       \
+  X(mountain_marker, "mountain marker", "montagna", "mk", "mountain")                   \
+  X(mark_only, "mark only", "abbattimento", "mk", "mark")
 
 enum class mark_kind {
-#define TOOL_MARK_KIND_ENUM(name, words, lane, glyph) name,
+#define TOOL_MARK_KIND_ENUM(name, words, record, lane, glyph) name,
   TOOL_MARK_KINDS(TOOL_MARK_KIND_ENUM)
 #undef TOOL_MARK_KIND_ENUM
 };
@@ -43,6 +45,7 @@ enum class mark_kind {
 struct mark_kind_row {
   mark_kind kind;
   const char* words;
+  const char* record;
   const char* lane;
   const char* glyph;
 };

@@ -9,7 +9,7 @@ const char* const view_style = R"css(
   --grid: #e5e8e8; --trace: #1f4e79; --beyond: #9aa5b1; --station: #b03a2e; --zone: #f5cba7;
   --sig1: #e67e22; --sig2: #c0392b; --sigo: #7f8c8d; --sb: #2e86c1; --tb: #566573;
   --boardfill: #fdfefe; --restr: #d35400; --warnfill: #f9e79f; --marker: #8e44ad;
-  --mtn: #8d6e63; --climb: #cd6155; --fall: #5499c7; --speed: #1b4f72; --speedfill: #d6eaf8;
+  --mtn: #8d6e63; --climb: #cd6155; --fall: #5499c7; --climbtext: #a93226; --falltext: #1f618d; --speed: #1b4f72; --speedfill: #d6eaf8;
   --height: #117a65; --curve: #af601a; --shown: #f1c40f; --cursor: #c0392b; --measure: #7d3c98;
   --hover: #fdebd0; color-scheme: light dark; }
 @media (prefers-color-scheme: dark) {
@@ -17,7 +17,7 @@ const char* const view_style = R"css(
     --grid: #2c353d; --trace: #7fb3d5; --beyond: #6c7a89; --station: #f1948a; --zone: #6e2c00;
     --sig1: #f0b27a; --sig2: #ec7063; --sigo: #aab7b8; --sb: #5dade2; --tb: #bfc9ca;
     --boardfill: #1e252b; --restr: #eb984e; --warnfill: #7d6608; --marker: #c39bd3;
-    --mtn: #bcaaa4; --climb: #ec7063; --fall: #5dade2; --speed: #aed6f1; --speedfill: #1b3a4f;
+    --mtn: #bcaaa4; --climb: #ec7063; --fall: #5dade2; --climbtext: #f1948a; --falltext: #85c1e9; --speed: #aed6f1; --speedfill: #1b3a4f;
     --height: #48c9b0; --curve: #f5b041; --shown: #b7950b; --cursor: #f1948a; --measure: #d2b4de;
     --hover: #4d3b1f; }
 }
@@ -35,8 +35,21 @@ header button[aria-pressed="true"] { background: var(--hover); }
 #query { width: 180px; min-width: 0; flex: 1 1 auto; }
 #status { color: var(--station); }
 #shown { margin-left: auto; color: var(--faint); }
-#readout { color: var(--faint); min-width: 0; }
+/* The readout takes the room left and never wraps the toolbar. */
+#readout { color: var(--faint); min-width: 0; flex: 1 1 0; overflow: hidden; white-space: nowrap;
+  text-overflow: ellipsis; }
+@media (pointer: coarse) {
+  header button, header input { min-height: 44px; min-width: 44px; }
+}
 #warning { padding: 6px 10px; background: var(--warnfill); border-bottom: 1px solid var(--line); }
+#totals { margin: 4px 8px; color: var(--faint); }
+#legend { margin: 4px 8px; }
+#legend ul { list-style: none; margin: 4px 0; padding: 0; columns: 2; }
+#legend li svg { vertical-align: middle; margin-right: 4px; }
+#layers { border: 0; margin: 4px 0; padding: 0; display: flex; flex-wrap: wrap; gap: 2px 10px; }
+#layers label { min-height: 28px; display: inline-flex; align-items: center; gap: 4px; }
+#track.hide-st .lane-st, #track.hide-sig .lane-sig, #track.hide-sb .lane-sb,
+#track.hide-tb .lane-tb, #track.hide-mk .lane-mk { display: none; }
 #warning ul { margin: 2px 0 0; padding-left: 20px; }
 main { flex: 1; min-height: 0; display: grid; grid-template-columns: minmax(250px, 25%) 1fr;
   grid-template-rows: 34px minmax(0, 3fr) minmax(0, 2fr);
@@ -76,16 +89,22 @@ main svg { display: block; width: 100%; height: 100%; user-select: none; -webkit
   #query { width: 120px; }
   #shown { margin-left: 0; }
 }
+/* Printed on one landscape A4 page: the title and the stretch on top, the
+   plan beside the drawing along the route; the controls, the overview and
+   the table stay off paper. */
+@page { size: A4 landscape; margin: 8mm; }
 @media print {
-  body { overflow: visible; height: auto; display: block; }
+  html, body { height: auto; }
+  body { overflow: visible; display: block; }
+  header { flex-wrap: nowrap; }
   header button, #search, #status, #readout { display: none; }
   #shown { margin-left: 12px; }
-  main { display: block; }
-  #overview-panel { display: none; }
-  #track-panel { height: 640px; width: 100%; }
-  #plan-panel { height: 420px; width: 100%; border: 0; break-inside: avoid; }
-  aside { overflow: visible; border: 0; }
-  #tip { display: none; }
+  #warning, #estimated { break-inside: avoid; }
+  main { display: grid; grid-template-columns: 28% 1fr; grid-template-rows: 160mm;
+    grid-template-areas: "plan track"; break-inside: avoid; }
+  #overview-panel, aside, #tip { display: none; }
+  #track-panel { height: 160mm; width: auto; }
+  #plan-panel { height: 160mm; width: auto; border: 0; }
 }
 /* The drawing's own shapes. */
 svg text { fill: var(--ink); }
@@ -96,6 +115,9 @@ svg .ink-s { stroke: var(--ink); fill: none; }
 svg .bg { fill: var(--bg); }
 svg .climb { fill: var(--climb); }
 svg .fall { fill: var(--fall); }
+/* Words in the colours of the bars, dark enough to read (contrast 4.5 and more). */
+svg text.climb { fill: var(--climbtext); }
+svg text.fall { fill: var(--falltext); }
 svg .height { stroke: var(--height); stroke-width: 1.6; fill: none; }
 svg .t-height { fill: var(--height); }
 svg .curve-r { fill: var(--curve); }

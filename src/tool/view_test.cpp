@@ -70,7 +70,16 @@ TEST(PlanStream, PartsOfAnySizeDecodeAsTheWholeFile) {
   EXPECT_EQ(b.traced.trace.north, whole.north);
   EXPECT_LE(whole.size(), static_cast<size_t>(model::plan_trace_samples) + 1);
   EXPECT_EQ(whole.metre.back(), b.rows.plan.row0.size() - 3);  // the last valued metre
-  EXPECT_EQ(draw_package(b.rows), draw_package(b.traced));
+  // The drawings are the same but for the curves, which the trace's samples
+  // place only as closely as they lie (the lane says so).
+  const auto without_curves = [](const std::string& svg) {
+    return std::regex_replace(
+        std::regex_replace(svg, std::regex("<g class=\"curve\"[\\s\\S]*?</g>\n"), ""),
+        std::regex(">curves( \u2248)?</text>"), ">curves</text>");
+  };
+  const std::string from_rows = draw_package(b.rows), from_trace = draw_package(b.traced);
+  EXPECT_EQ(without_curves(from_rows), without_curves(from_trace));
+  EXPECT_EQ(has(from_trace, ">curves \u2248</text>"), b.traced.trace.step > 1);
 
   const int32_t route = route_length(b.rows.table);
   const std::string& bytes = b.plan_bytes;

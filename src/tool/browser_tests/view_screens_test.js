@@ -133,7 +133,9 @@ async function readability(page) {
         if (b.r.left < r.left && b.r.right > r.right && Math.min(b.r.bottom, r.bottom) - Math.max(b.r.top, r.top) > 1)
           crossed.push(b.text);
     }
-    const ticks = Array.from(document.querySelectorAll("#axis > text")).map(t => +t.textContent).filter(v => !isNaN(v));
+    // Kilometres as "41+450", in kilometres.
+    const ticks = Array.from(document.querySelectorAll("#axis > text")).map(t => t.textContent.match(/^(-?)(\d+)\+(\d{3})$/))
+      .filter(k => k).map(k => (k[1] ? -1 : 1) * (+k[2] + k[3] / 1000));
     return { count: boxes.length, small, cut, overlaps, far, crossed, ticks,
       scrollsSideways: document.documentElement.scrollWidth > innerWidth + 0.5 };
   });
@@ -206,7 +208,7 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
           if (name !== "whole") {
             const plan = await page.evaluate(() => {
               const texts = Array.from(document.querySelectorAll("#plan text")).map(t => t.textContent);
-              return { scale: !!document.getElementById("scale-bar"), km: texts.filter(t => / km$/.test(t) && !/^\d+ km$/.test(t) || /^\d+(\.\d+)? km$/.test(t)).length, texts };
+              return { scale: !!document.getElementById("scale-bar"), km: texts.filter(t => /^-?\d+\+\d{3}$/.test(t)).length, texts };
             });
             check(plan.scale && plan.km > 0, at + "the zoomed plan has its scale and kilometres", plan.texts.slice(0, 12));
           }
@@ -249,8 +251,9 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
       const cases = [
         ["-0+500", 89000, /km -0\+500/], ["\u22120+500", 89000, /km -0\+500/], ["48+300", 41450, /km 48\+300/],
         ["47+050", 41450, /km 47\+050/], ["km 86+550", 3200, /86\+550/], ["86.55", 3200, /86\+550/],
-        ["ponte", 41450, /PONT\u00c8 ARSINO/], ["SAN", 10350, /SAN DALMIO.*1 of 2/], ["SAN", null, /SAN FIRMO.*2 of 2/],
-        ["SAN", 10350, /SAN DALMIO.*1 of 2/],
+        // The stations first, then the board that names one.
+        ["ponte", 41450, /PONT\u00c8 ARSINO/], ["SAN", 10350, /SAN DALMIO.*1 of 3/], ["SAN", null, /SAN FIRMO.*2 of 3/],
+        ["SAN", null, /^text board .*SAN FIRMO.*3 of 3/], ["SAN", 10350, /SAN DALMIO.*1 of 3/],
       ];
       for (const [q, metre, says] of cases) {
         const r = await search(q);
@@ -351,7 +354,7 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
           v.show(0, 600000);
           const svg = new DOMParser().parseFromString(v.exportSvg(), "image/svg+xml");
           const exported = svg.querySelectorAll("#labelled > g").length;
-          const planKm = Array.from(document.querySelectorAll("#plan text")).filter(t => / km$/.test(t.textContent)).length;
+          const planKm = Array.from(document.querySelectorAll("#plan text")).filter(t => /^-?\d+\+\d{3}$/.test(t.textContent)).length;
           v.show(200000, 700000);
           requestAnimationFrame(() => {
             const next = groups();

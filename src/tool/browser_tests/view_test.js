@@ -337,6 +337,102 @@ async function layoutProblems(page) {
       }
     }
 
+    // A finger measures as a mouse does, and the totals of the stretch
+    // measured and of the stretch shown are written out.
+    {
+      await page.setViewport({ width: 1600, height: 1000, hasTouch: true });
+      await page.evaluate(() => window.scenarioView.show(40000, 42000));
+      await drawn();
+      await page.evaluate(() => document.getElementById("measure").click());
+      const box = await (await page.$("#track")).boundingBox();
+      await page.touchscreen.tap(box.x + box.width * 0.3, box.y + box.height * 0.6);
+      await page.touchscreen.tap(box.x + box.width * 0.7, box.y + box.height * 0.6);
+      const said = await page.evaluate(() => [document.getElementById("readout").textContent,
+        document.getElementById("totals").textContent]);
+      check(/^measured \d/.test(said[0]) && / climb \d/.test(said[0]), "two taps measure: " + said[0]);
+      check(/^shown: 2\.00 km \u00b7 climb \d/.test(said[1]), "the totals of the stretch shown: " + said[1]);
+      // A finger dragged along the height profile reads it.
+      const t = await page.evaluate(() => window.scenarioView.layout());
+      const k = box.width / t.W, y = box.y + (t.hT + t.hB) / 2 * k;
+      const cdp = await page.target().createCDPSession();
+      const touch = (type, f) => cdp.send("Input.dispatchTouchEvent",
+        { type, touchPoints: f === null ? [] : [{ x: box.x + (t.AL + (t.AR - t.AL) * f) * k, y, id: 1 }] });
+      const readout = () => page.evaluate(() => document.getElementById("readout").textContent);
+      await touch("touchStart", 0.2);
+      await until(page, () => /^km/.test(document.getElementById("readout").textContent));
+      const first = await readout();
+      for (let i = 1; i <= 5; ++i) await touch("touchMove", 0.2 + i * 0.1);
+      await until(page, prev => document.getElementById("readout").textContent !== prev, first);
+      const second = await readout();
+      await touch("touchEnd", null);
+      const shownAfter = await shown();
+      check(/^km \d+\+\d{3} .*height -?\d/.test(first) && first !== second && shownAfter[0] === 40000,
+            "a finger on the height profile reads it without moving the route: " + first + " / " + second);
+      await page.setViewport({ width: 1600, height: 1000 });
+      await drawn();
+    }
+
+    // Where nothing can move (the whole line shown, dragged or zoomed out),
+    // nothing is drawn again.
+    {
+      await page.setViewport({ width: 1600, height: 1000 });
+      await page.evaluate(() => window.scenarioView.fit());
+      await drawn();
+      await page.evaluate(() => {
+        window.redrawn = 0;
+        new MutationObserver(list => { window.redrawn += list.length; })
+          .observe(document.getElementById("track"), { childList: true });
+      });
+      const box = await (await page.$("#track")).boundingBox();
+      await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.5);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.5, { steps: 10 });
+      await page.mouse.up();
+      await page.mouse.wheel({ deltaY: 300 });
+      await page.keyboard.press("-");
+      await drawn();
+      const redrawn = await page.evaluate(() => window.redrawn);
+      check(redrawn === 0, "dragging and zooming out the whole line draws nothing again (" + redrawn + " redraws)");
+    }
+
+    // The words in the colours of the profiles read at a contrast of 4.5 or
+    // more on the page's background.
+    {
+      const fills = await page.evaluate(() => Array.from(document.querySelectorAll("#track text.climb, #track text.fall"))
+        .map(t => [t.textContent, getComputedStyle(t).fill, getComputedStyle(document.body).backgroundColor]));
+      const luminance = rgb => {
+        const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map(v => {
+          const c = v / 255;
+          return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const low = fills.map(([text, fg, bg]) => {
+        const [l1, l2] = [luminance(fg), luminance(bg)].sort((p, q) => q - p);
+        return [text, +((l1 + 0.05) / (l2 + 0.05)).toFixed(2)];
+      }).filter(([, ratio]) => ratio < 4.5);
+      check(fills.length >= 2 && low.length === 0, "climb and fall read at a contrast of 4.5 or more " + JSON.stringify(low));
+    }
+
+    // Printed, the page is one landscape A4 sheet.
+    {
+      const pdf = await page.pdf({ preferCSSPageSize: true, printBackground: true });
+      const pages = (pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g) || []).length;
+      check(pages === 1, "the page prints on one sheet, not " + pages);
+    }
+
+    // The search finds board texts, kinds of marks in either language and
+    // the timetable's times besides stations and kilometres.
+    for (const [query, says] of [["GALLERIA", /^text board GALLERIA/], ["segnale", /^signal, km/],
+      ["signal", /^signal, km/], ["09:05", /^BORVASCO 09:05/]]) {
+      await page.evaluate(q => {
+        document.getElementById("query").value = q;
+        document.getElementById("search").requestSubmit();
+      }, query);
+      const said = await page.evaluate(() => document.getElementById("status").textContent);
+      check(says.test(said), "searching \u201c" + query + "\u201d finds it: " + said);
+    }
+
     // The SVG of the synthetic 1 000 000 m package: its hundreds of labels
     // keep apart too.
     const large = path.join(__dirname, "../../../bench/make_large_scenario.py");

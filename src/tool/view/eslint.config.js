@@ -9,7 +9,7 @@ const js = require("@eslint/js");
 const browser = Object.fromEntries(["document", "window", "location", "history", "performance",
   "requestAnimationFrame", "getComputedStyle", "innerWidth", "innerHeight", "setTimeout",
   "clearTimeout", "URL", "Blob", "Image", "addEventListener", "console"].map(n => [n, "readonly"]));
-const pure = ["markup.js", "kilometres.js", "fitting.js"];
+const pure = ["markup.js", "kilometres.js", "fitting.js", "totals.js"];
 
 module.exports = [
   { ignores: ["node_modules/**"] },

@@ -49,8 +49,10 @@ function drawOverlay() {
       r = "measured " + Math.round(d).toLocaleString("en").replace(/,/g, "\u2009") + " m, km " + kmAt(Math.min(measure.from, to)) +
         " to " + kmAt(Math.max(measure.from, to)) + ", height " + (heightAt(Math.max(measure.from, to)) - heightAt(Math.min(measure.from, to)) >= 0 ? "+" : "") +
         f1(heightAt(Math.max(measure.from, to)) - heightAt(Math.min(measure.from, to))) + " m" +
-        runningBetween(measure.from, to) + (measure.to === null ? " (click the second point)" : "");
-    } else r = "measure: click the first point, then the second";
+        runningBetween(measure.from, to) + (measure.to === null ? " (click or tap the second point)" : "");
+      if (measure.to !== null && d > 0)
+        r += " \u00b7 " + totalsText(stretchTotals(heights, CELL, data.gradient, curves, Math.min(measure.from, to), Math.max(measure.from, to)));
+    } else r = "measure: click or tap the first point, then the second";
   }
   readout.textContent = r;
 }
@@ -151,6 +153,7 @@ function shownNews() {
   const whole = b - a >= M * 0.999;
   $("shown").textContent = "shown: km " + kmAt(a) + " to " + kmAt(b) +
     (whole ? " (whole line)" : " (\u00d7" + (M / (b - a)).toFixed(1) + ")");
+  $("totals").textContent = "shown: " + totalsText(stretchTotals(heights, CELL, data.gradient, curves, a, b));
   trackSvg.dataset.shownFrom = a;
   trackSvg.dataset.shownTo = b;
   // A search result that has left the stretch shown is no longer the news.
@@ -295,11 +298,24 @@ const local = (svg, ev) => {
 // without a button moves the cursor and asks for details.
 const pointers = new Map();
 let drag = null, pinch = null;
+let scrub = null;  // the finger reading the height profile
 trackSvg.addEventListener("pointerdown", ev => {
   if (ev.button !== 0) return;
   ev.preventDefault();  // no text selection; keys go on to the page
-  const [px] = local(trackSvg, ev);
-  if (measuring && ev.pointerType === "mouse") {
+  const [px, py] = local(trackSvg, ev);
+  // A finger put on the height profile reads it: dragged along, the cursor
+  // follows it with its kilometre, speed, gradient and height (elsewhere a
+  // finger drags the route along).
+  if (ev.pointerType !== "mouse" && !pointers.size && !measuring && py >= T.hT && py <= T.hB) {
+    scrub = ev.pointerId;
+    measure = null;  // a reading replaces the last measure's result
+    trackSvg.setPointerCapture(ev.pointerId);
+    cursor = Math.max(0, Math.min(M, metreAt(px)));
+    drawOverlay();
+    return;
+  }
+  // Measuring takes a press of any pointer: a mouse's click or a finger's tap.
+  if (measuring) {
     const m = Math.max(0, Math.min(M, metreAt(px)));
     if (!measure || measure.to !== null) measure = { from: m, to: null };
     else { measure.to = m; measuring = false; setMeasuring(false, true); }
@@ -322,6 +338,11 @@ trackSvg.addEventListener("pointerdown", ev => {
 });
 trackSvg.addEventListener("pointermove", ev => {
   const [px, py] = local(trackSvg, ev);
+  if (ev.pointerId === scrub) {
+    cursor = Math.max(a, Math.min(b, metreAt(px)));
+    drawOverlay();
+    return;
+  }
   if (pointers.has(ev.pointerId)) {
     pointers.set(ev.pointerId, px);
     if (pinch && pointers.size === 2) {
@@ -346,6 +367,7 @@ trackSvg.addEventListener("pointermove", ev => {
   else tip.hidden = true;
 });
 const endPointer = ev => {
+  if (ev.pointerId === scrub) { scrub = null; return; }  // the reading stays until the next touch
   const wasDrag = drag;
   pointers.delete(ev.pointerId);
   if (pointers.size < 2) pinch = null;
@@ -511,6 +533,21 @@ $("search").addEventListener("submit", ev => {
     if (lm !== null) routeMetresOfKm(KM, lm, M).forEach(m => list.push({ m, what: "km " + kmText(lm) + (routeMetresOfKm(KM, lm, M).length > 1 ? " (route metre " + m + ")" : "") }));
     const f = fold(q);
     stations.filter(s => fold(s.name).includes(f)).forEach(s => list.push({ m: s.metre, what: s.name + ", km " + s.km, entry: s.entry }));
+    // A time of the timetable: the stations that leave (or arrive) then.
+    const hm = q.match(/^(\d{1,2})[:.](\d{2})$/);
+    if (hm) {
+      const t = hm[1].padStart(2, "0") + ":" + hm[2];
+      stations.filter(s => s.time.startsWith(t)).forEach(s => list.push({ m: s.metre, what: s.name + " " + t + ", km " + s.km, entry: s.entry }));
+    }
+    // Marks by their kind's words or record keyword ("signal", "segnale"),
+    // and by their label's words (a board's text).
+    const kindHit = kinds.map(k => f.length >= 3 && (fold(k.name).includes(f) || fold(k.record).includes(f)));
+    items.forEach(it => {
+      if (!it.o) return;
+      const text = it.o.label.find(l => fold(l).includes(f));
+      if (kindHit[it.o.kind] || text !== undefined)
+        list.push({ m: it.metre, what: kinds[it.o.kind].name + (text ? " " + it.o.label.join(" \u00b7 ") : "") + ", km " + it.o.km, item: it.index });
+    });
     found = { query: q, list, at: -1 };
   }
   input.blur();  // keys zoom and move again
@@ -519,6 +556,8 @@ $("search").addEventListener("submit", ev => {
   const hit = found.list[found.at];
   goTo(hit.m, hit.what + (found.list.length > 1 ? " (" + (found.at + 1) + " of " + found.list.length + ")" : ""));
   if (hit.entry !== undefined) flashStation(hit.entry);
+  // The mark found is the one chosen: the arrows go on from it, Enter shows it.
+  if (hit.item !== undefined) { selected = hit.item; trackSvg.setAttribute("aria-label", itemLabel(items[hit.item])); drawOverlay(); }
 });
 rows.forEach(r => {
   r.tabIndex = 0;
@@ -541,13 +580,18 @@ function exportSvg() {
   const own = Array.from(new Set(vars)).map(v => v + ": " + cs.getPropertyValue(v).trim()).join("; ");
   const rules = Array.from(document.styleSheets[0].cssRules).map(r => r.cssText)
     .filter(t => t.startsWith("svg ")).join("\n");
-  const pw = PL ? PL.w : 0, ph = PL ? PL.h : 0, w = T.W + pw, h = Math.max(T.H, ph);
+  // A band on top says what the drawing is of: the line, the train and the
+  // stretch, in the line's kilometres.
+  const band = 24, what = document.title + ", km " + kmAt(a) + " to " + kmAt(b);
+  const pw = PL ? PL.w : 0, ph = PL ? PL.h : 0, w = T.W + pw, h = Math.max(T.H, ph) + band;
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"" + NS + "\" class=\"export\" width=\"" + w +
     "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n" +
     "<style>\nsvg.export { " + own + " }\n" + rules + "\n</style>\n" +
-    "<title>" + esc(document.title) + ", km " + kmAt(a) + " to " + kmAt(b) + "</title>\n" +
-    (PL ? "<svg x=\"0\" y=\"0\" width=\"" + pw + "\" height=\"" + ph + "\">" + planSvg.innerHTML + "</svg>\n" : "") +
-    "<svg x=\"" + pw + "\" y=\"0\" width=\"" + T.W + "\" height=\"" + T.H + "\">" + trackSvg.innerHTML + "</svg>\n</svg>\n";
+    "<title>" + esc(what) + "</title>\n" +
+    tag("rect", { x: 0, y: 0, width: w, height: band, class: "bg" }) +
+    tag("text", { x: 8, y: 17, "font-size": 13, "font-weight": "bold", id: "export-title" }, esc(what)) + "\n" +
+    (PL ? "<svg x=\"0\" y=\"" + band + "\" width=\"" + pw + "\" height=\"" + ph + "\">" + planSvg.innerHTML + "</svg>\n" : "") +
+    "<svg x=\"" + pw + "\" y=\"" + band + "\" width=\"" + T.W + "\" height=\"" + T.H + "\">" + trackSvg.innerHTML + "</svg>\n</svg>\n";
 }
 function save(blob, name) {
   const link = document.createElement("a");

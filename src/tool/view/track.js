@@ -387,7 +387,9 @@ function drawProfiles(scales) {
 function drawAxis() {
   let widest = 0;
   for (const m of [a, b]) widest = Math.max(widest, textWidth(kmAt(m), 11));
-  const step = tickStep(b - a, T.AR - T.AL, widest + 10);
+  // Ticks at least 0.6 labels apart: the labels that would touch are left
+  // out below, every other one stays.
+  const step = tickStep(b - a, T.AR - T.AL, widest * 0.6 + 6);
   const grid = [], out = [];
   let last = -Infinity;
   for (const [m, l] of kmTicks(KM, a, b, step)) {
@@ -477,8 +479,8 @@ function itemGroup(it, px, label) {
   // as render's drawing of it.
   const what = " data-kind=\"" + esc(it.s ? "station" : kinds[it.o.kind].name) + "\" data-metre=\"" + it.metre +
     "\" data-label=\"" + esc((it.s || it.o).label.join(" | ")) + "\">";
-  return it.s ? "<g class=\"stn\" data-station=\"" + it.s.entry + "\"" + what + body + "</g>"
-    : "<g class=\"obj\" data-cell=\"" + it.o.cell + "\"" + what + body + "</g>";
+  return it.s ? "<g class=\"stn lane-st\" data-station=\"" + it.s.entry + "\"" + what + body + "</g>"
+    : "<g class=\"obj lane-" + it.lane + "\" data-cell=\"" + it.o.cell + "\"" + what + body + "</g>";
 }
 
 // Everything along the route for the stretch a .. b; with `dry`, only its

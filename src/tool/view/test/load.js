@@ -7,7 +7,7 @@ const vm = require("node:vm");
 
 const here = path.join(__dirname, "..");
 function load(names) {
-  const source = ["markup.js", "kilometres.js", "fitting.js"]
+  const source = ["markup.js", "kilometres.js", "fitting.js", "totals.js"]
     .map(f => fs.readFileSync(path.join(here, f), "utf8")).join("\n");
   return vm.runInNewContext(source + "\n({ " + names.join(", ") + " })", {});
 }
