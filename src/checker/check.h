@@ -29,6 +29,7 @@
 #include "compiler/compile.h"
 #include "compiler/faults.h"
 #include "compiler/finding.h"
+#include "runtime/document_encoding.h"
 
 namespace checker {
 
@@ -55,6 +56,10 @@ struct check_report {
 struct check_input {
   std::string_view line_description;
   std::string_view train_document;
+  // How each document's bytes were read (runtime::decode_document; the
+  // texts above are the decoded ones): said as a warning of its own.
+  runtime::text_reading line_reading = {};
+  runtime::text_reading train_reading = {};
   // The compile of these two documents, when the caller makes it (the
   // `compile` command, to write it) on another thread: the check reads the
   // documents line by line first and waits for it only then. Without it the

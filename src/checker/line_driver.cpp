@@ -206,6 +206,7 @@ void check_end_marker(reading& rd, compiler::source_document document, std::stri
 }
 
 void check_line_description(reading& rd) {
+  check_document_encoding(rd, compiler::source_document::line_description);
   if (unreadable(rd, compiler::source_document::line_description, rd.input.line_description))
     return;
   const std::vector<std::string_view> lines = runtime::split_lines(rd.input.line_description);
@@ -277,6 +278,7 @@ void check_line_description(reading& rd) {
 // ---- The train document.
 
 void check_train_document(reading& rd) {
+  check_document_encoding(rd, compiler::source_document::train_document);
   if (unreadable(rd, compiler::source_document::train_document, rd.input.train_document)) return;
   const std::vector<std::string_view> lines = runtime::split_lines(rd.input.train_document);
   bool after_general = false;

@@ -143,7 +143,10 @@ int check_command(int argc, char** argv, runtime::disk& d, std::ostream& out, st
   const std::string& line = docs.line_description;
   const std::string& train = docs.train_document;
 
-  const std::vector<compiler::finding> found = checker::check_documents({line, train}, options);
+  checker::check_input input{line, train};
+  input.line_reading = docs.line_reading;
+  input.train_reading = docs.train_reading;
+  const std::vector<compiler::finding> found = checker::check_documents(input, options);
   const size_t errors = error_count(found);
   const size_t shown = limit == 0 ? found.size() : std::min(limit, found.size());
 
