@@ -110,7 +110,8 @@ check_report check_documents_counted(const check_input& input, const check_optio
   compiler::compile_origins origins;
   // A record on the cell the package is stamped in: the compile finds no
   // fault, but the package can never be written.
-  const std::optional<compiler::fault_code> slot = reserved_slot_fault(compiled);
+  const std::optional<compiler::fault_code> slot =
+      reserved_slot_fault(compiled, own ? nullptr : input.slots_before_stamping);
   if (slot || std::any_of(found.begin(), found.end(), [&](const compiler::finding& f) {
         return taken_cell(f).has_value() || held_cell(rd, f).has_value();
       })) {

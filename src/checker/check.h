@@ -29,6 +29,7 @@
 #include "compiler/compile.h"
 #include "compiler/faults.h"
 #include "compiler/finding.h"
+#include "model/package_writer.h"
 #include "runtime/document_encoding.h"
 
 namespace checker {
@@ -66,6 +67,9 @@ struct check_input {
   // check compiles them itself, beside its reading. Only read; the names it
   // is made with and the stamped slots matter to no finding.
   std::shared_future<const compiler::compile_result*> compiling = {};
+  // What the reserved slots held before the caller stamped that compile
+  // (read once `compiling` is ready); null when it was not stamped.
+  const model::stamp_outcome* slots_before_stamping = nullptr;
 };
 
 // Every finding, in document order (the line description first); a fault

@@ -94,11 +94,12 @@ std::string_view record_summary(const compiler::record_origin& r) {
 
 }  // namespace
 
-std::optional<compiler::fault_code> reserved_slot_fault(const compiler::compile_result& compiled) {
+std::optional<compiler::fault_code> reserved_slot_fault(
+    const compiler::compile_result& compiled, const model::stamp_outcome* before_stamping) {
   if (!compiled.compiled.has_grid() ||
       compiled.compiled.grid.size() <= static_cast<size_t>(model::stamp_cell))
     return std::nullopt;
-  switch (model::reserved_slots_in_use(compiled.compiled)) {
+  switch (before_stamping ? *before_stamping : model::reserved_slots_in_use(compiled.compiled)) {
     case model::stamp_outcome::stamp_slot_taken:
       return compiler::fault_code::stamp_slot_taken;
     case model::stamp_outcome::code_slot_taken:

@@ -9,6 +9,7 @@
 
 #include "checker/reading.h"
 #include "compiler/compile.h"
+#include "model/package_writer.h"
 
 namespace checker {
 
@@ -31,7 +32,10 @@ void add_context(compiler::finding& f, std::optional<int32_t> held,
 // Whether the compiled scenario leaves the slots the package's stamp and
 // check code are kept in free; a record that fills one makes every package
 // of these documents fail, so the checker says so as an error.
-std::optional<compiler::fault_code> reserved_slot_fault(const compiler::compile_result& compiled);
+// `before_stamping`, when given, is what the slots held before a caller
+// stamped the compile.
+std::optional<compiler::fault_code> reserved_slot_fault(
+    const compiler::compile_result& compiled, const model::stamp_outcome* before_stamping);
 // That error, at the record that laid cell 1 (from `origins`), or in the
 // train document with no line when no record of the documents did.
 compiler::finding reserved_slot_finding(compiler::fault_code code,

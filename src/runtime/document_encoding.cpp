@@ -130,6 +130,8 @@ decoded_document decode_document(std::string_view bytes) {
 }
 
 decoded_document decode_editor_text(std::string_view utf8) {
+  // An editor that keeps the byte-order mark as a character: it is no text.
+  if (utf8.starts_with(utf8_mark)) utf8.remove_prefix(utf8_mark.size());
   decoded_document d = converted(utf8, text_encoding::windows1252);
   d.reading.encoding = text_encoding::windows1252;
   return d;

@@ -73,6 +73,7 @@ TEST(DocumentEncoding, AnEditorsTextIsConvertedWithItsFirstUnfitCharacter) {
   EXPECT_EQ(d.text, "SANT'\xC8LIA\nZ ? ?");
   EXPECT_EQ(d.reading.encoding, text_encoding::windows1252);
   EXPECT_EQ(d.reading.unfit, (unfit_character{2, 3, "\xE2\x86\x92"}));
+  EXPECT_EQ(decode_editor_text("\xEF\xBB\xBF[generale]").text, "[generale]");
   EXPECT_EQ(code_point_name("\xE2\x86\x92"), "U+2192");
   EXPECT_EQ(code_point_name("\xF0\x9F\x9A\x86"), "U+1F686");
   EXPECT_EQ(code_point_name("\xCE\x96"), "U+0396");

@@ -115,7 +115,7 @@ std::vector<fault_case> fault_cases() {
        train("rallentamento,  5000,  60,  100000,  0,  0,  0\n"), 110, 5000, none, true},
       {"a signal on the stamped cell", line9000(), train(signal_at(0)), 1250, 0, none, false},
       {"a speed board's second group on the stamped cell",
-       line9000("indicatori_vmax,  0,  0,  0,  100,  0,  0,  0,  0,  0\n"), train(), 1251, 0, none,
+       line9000("indicatori_vmax,  0,  0,  100,  0,  0,  0,  0,  0,  0\n"), train(), 1251, 0, none,
        false},
   };
 }

@@ -174,6 +174,9 @@ bool package_exists(runtime::disk& d, const model::scenario_identity& id,
 struct package_ahead {
   std::unique_ptr<runtime::directory_lock> lock;  // held once the directory was taken
   model::stamp_outcome stamp = model::stamp_outcome::stamped;
+  // What the reserved slots held before the compile was stamped, for the
+  // check, which reads the stamped compile.
+  model::stamp_outcome slots_before_stamping = model::stamp_outcome::stamped;
   bool written = false;         // every temporary file is there (else none is)
   runtime::io_failure failure;  // why the writing failed
 };
@@ -223,6 +226,7 @@ void compile_and_write_ahead(const compiler::compile_input& documents,
     };
   out = compiler::compile_documents(input);
   bool ahead = false;
+  if (out.compiled.has_grid()) a.slots_before_stamping = model::reserved_slots_in_use(out.compiled);
   if (taken && out.compiled.has_grid()) {
     a.stamp = model::stamp_reserved_slots(out.compiled);
     ahead = a.stamp == model::stamp_outcome::stamped;
@@ -307,6 +311,7 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   check_input.line_reading = docs.line_reading;
   check_input.train_reading = docs.train_reading;
   check_input.compiling = compile_done.get_future().share();
+  check_input.slots_before_stamping = &package.slots_before_stamping;
   std::future<void> compiling = std::async(std::launch::async, [&] {
     bool done = false;
     try {

@@ -130,6 +130,30 @@ std::vector<std::string> error_lines(const std::string& text) {
   return lines;
 }
 
+// A compile that writes nothing leaves no folder behind: the folders it
+// made for --out go again when the package cannot be written.
+TEST(CompileCommand, AFailedWriteLeavesNoFolderItMade) {
+  test_support::memory_disk d = author_disk(two_signals);
+  d.failures.push_back({"create", "Valmora_2101.dat.new", "File name too long"});
+  const auto before = d.directories;
+  std::vector<std::string> args = compile_args;
+  args.back() = "/w/a/b/c";
+  const command_run r = run_tool(compile_command, d, args);
+  EXPECT_EQ(r.status, run::exit_io_failure) << r.err;
+  EXPECT_TRUE(has(r.err, "File name too long")) << r.err;
+  EXPECT_TRUE(d.directories == before);
+  // A folder that was there already stays.
+  d.directories.insert("/w/a");
+  d.failures.push_back({"create", "Valmora_2101.dat.new", "File name too long"});
+  EXPECT_EQ(run_tool(compile_command, d, args).status, run::exit_io_failure);
+  EXPECT_TRUE(d.directories.count("/w/a"));
+  EXPECT_FALSE(d.directories.count("/w/a/b"));
+  // Once it can be written, the folders are made and kept.
+  d.failures.clear();
+  EXPECT_EQ(run_tool(compile_command, d, args).status, run::exit_clean);
+  EXPECT_TRUE(d.directories.count("/w/a/b/c"));
+}
+
 // Whatever stops a compile is an error of the check at the same place: for
 // every code of the fault list, the compile fails, its errors are the
 // check's word for word, and the code's own error names the document and
@@ -354,6 +378,16 @@ TEST(CompileCommand, CommandLineMistakesAreNamed) {
       {{"compile", "--line", "a", "--train", "b", "-Wno-unknwn-keyword"},
        "did you mean '-Wno-unknown-keyword'?"},
       {{"compile", "--line", "a", "--train", "b", "extra"}, "unexpected argument 'extra'"},
+      // A name the package's Windows-1252 cannot hold, before any document
+      // is read.
+      {{"compile", "--line", "/w/\xCE\x96\xCE\xAE\xCF\x84\xCE\xB1_linea.txt", "--train",
+        "/w/x_1-.txt"},
+       "the line name '\xCE\x96\xCE\xAE\xCF\x84\xCE\xB1' taken from the document's name holds "
+       "'\xCE\x96' (U+0396), which Windows-1252, the package's code, cannot hold"},
+      {{"compile", "--line", "a", "--train", "b", "--line-name", "X", "--train-number",
+        "7\xE2\x86\x92"},
+       "the train number '7\xE2\x86\x92' given with --train-number holds '\xE2\x86\x92' "
+       "(U+2192)"},
   };
   for (const auto& c : cases) {
     const command_run r = run_tool(compile_command, d, c.args);

@@ -172,12 +172,16 @@ TEST(DocumentEncodings, CheckCompileAndTheEditorSayTheSameOfEachWayOfSaving) {
       if (*c.said && p["message"].get<std::string>().find(c.said) != std::string::npos) {
         found = true;
         EXPECT_EQ(p["severity"], c.status == 0 ? 2 : 1);
-        if (*c.tag) EXPECT_EQ(p["code"], c.tag);
+        if (*c.tag) {
+          EXPECT_EQ(p["code"], c.tag);
+        }
       }
     EXPECT_TRUE(found) << published.dump();
-    if (!*c.said)
-      for (const json& p : published)
+    if (!*c.said) {
+      for (const json& p : published) {
         EXPECT_EQ(p["message"].get<std::string>().find("UTF"), std::string::npos) << p.dump();
+      }
+    }
   }
 }
 
