@@ -7,6 +7,7 @@
 #include "runtime/windows1252.h"
 #include "tool/json_writer.h"
 #include "tool/package_summary.h"
+#include "tool/route_marks.h"
 #include "tool/svg_drawing.h"
 #include "tool/view_assets.h"
 
@@ -23,8 +24,8 @@ std::string origin_text(const view_sources& s, const compiler::record_origin& o)
          runtime::windows1252_to_utf8(o.keyword) + ")";
 }
 
-void write_data(json_writer& w, const model::package& p, const view_sources& s) {
-  const std::vector<model::kilometric_range> ranges = model::kilometric_ranges(p.table);
+void write_data(json_writer& w, const model::package& p, const view_sources& s,
+                const route_drawing& d) {
   w.begin_object();
   w.member("line", runtime::windows1252_to_utf8(p.table[model::entry_line].text));
   w.member("train", runtime::windows1252_to_utf8(p.table[model::entry_train].text));
@@ -34,9 +35,33 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
   w.member("cell_length", int64_t{model::cell_length});
   w.key("differences");
   w.begin_array();
-  for (const std::string& d : s.differences) w.value(d);
+  for (const std::string& diff : s.differences) w.value(diff);
   w.end_array();
-  // The stretch bytes as runs of cells: [first, last, value].
+  // The kinds of marks, one table: a mark's kind is its index here.
+  w.key("kinds");
+  w.begin_array();
+  for (const mark_kind_row& k : mark_kinds()) {
+    w.begin_object(true);
+    w.member("name", k.words);
+    w.member("lane", k.lane);
+    w.member("glyph", k.glyph);
+    w.end_object();
+  }
+  w.end_array();
+  // The line's kilometres: [from, line metre there, direction, ranged].
+  w.key("kilometres");
+  w.begin_array(true);
+  for (const kilometre_piece& k : d.kilometres) {
+    w.begin_array(true);
+    w.value(static_cast<int64_t>(k.from));
+    w.value(k.line);
+    w.value(static_cast<int64_t>(k.direction));
+    w.value(static_cast<int64_t>(k.ranged));
+    w.end_array();
+  }
+  w.end_array();
+  // The stretch bytes as runs of cells: [first, last, value]; a gradient
+  // byte of 0 (a cell the compile never reached) is null: no gradient.
   const auto runs = [&](const char* name, uint8_t model::track_cell::*slot, auto value) {
     w.key(name);
     w.begin_array(true);
@@ -44,33 +69,41 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
       w.begin_array(true);
       w.value(static_cast<int64_t>(r.first_cell));
       w.value(static_cast<int64_t>(r.last_cell));
-      w.value(static_cast<int64_t>(value(r.raw)));
+      value(r.raw);
       w.end_array();
     }
     w.end_array();
   };
-  runs("speed", &model::track_cell::b13, [](uint8_t raw) { return model::speed_byte_kmh(raw); });
-  // A gradient byte of 0 (a cell the compile never reached) is written as
-  // -1000: no gradient.
-  runs("gradient", &model::track_cell::b14, [](uint8_t raw) {
-    return model::gradient_byte_set(raw) ? model::gradient_byte_per_mille(raw) : -1000;
+  runs("speed", &model::track_cell::b13,
+       [&](uint8_t raw) { w.value(static_cast<int64_t>(model::speed_byte_kmh(raw))); });
+  runs("gradient", &model::track_cell::b14, [&](uint8_t raw) {
+    if (model::gradient_byte_set(raw))
+      w.value(static_cast<int64_t>(model::gradient_byte_per_mille(raw)));
+    else
+      w.null();
   });
-  runs("mountain", &model::track_cell::b12, [](uint8_t raw) { return static_cast<int>(raw); });
-  // The curves as the line description or the package has them:
-  // [from, to, radius, right].
-  const route::route_model held = route::model_of_package(p);
+  runs("mountain", &model::track_cell::b12,
+       [&](uint8_t raw) { w.value(static_cast<int64_t>(raw)); });
+  w.key("heights");
+  w.begin_array(true);
+  for (double h : d.heights) w.value(std::round(h * 100) / 100);
+  w.end_array();
+  // The curves: [from, to, radius, right, class], each over its extent.
   w.key("curves");
   w.begin_array(true);
-  for (const route::curve& c : (s.route ? *s.route : held).curves) {
+  for (const route::curve& c : d.curves) {
     w.begin_array(true);
     w.value(static_cast<int64_t>(c.start));
     w.value(static_cast<int64_t>(c.end));
-    w.value(static_cast<int64_t>(c.radius));
+    w.value(static_cast<int64_t>(route::class_radius(c.curve_class)));
     w.value(c.turns == route::side::right);
+    w.value(static_cast<int64_t>(c.curve_class));
     w.end_array();
   }
   w.end_array();
+  w.member("curves_estimated", d.curves_estimated);
   // The restrictions that end: [start, end, speed].
+  const route::route_model held = route::model_of_package(p);
   w.key("restrictions");
   w.begin_array(true);
   for (const route::restriction& r : held.restrictions) {
@@ -82,20 +115,12 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
     w.end_array();
   }
   w.end_array();
-  w.key("ranges");
-  w.begin_array(true);
-  for (const model::kilometric_range& r : ranges) {
-    w.begin_object(true);
-    w.member("start", static_cast<int64_t>(r.start));
-    w.member("reference", r.reference);
-    w.member("entry", static_cast<int64_t>(r.entry));
-    w.end_object();
-  }
-  w.end_array();
 
   w.key("objects");
   w.begin_array();
-  for (const cell_object& o : cell_objects(p)) {
+  for (const route_mark& m : d.marks) {
+    if (m.kind == mark_kind::station) continue;
+    const cell_object& o = d.objects[m.object];
     // The stretch bytes in force at the object's own metre, as the profiles
     // draw them (cell k covers metres 50 k .. 50 k + 50), not those of the
     // cell that holds it.
@@ -104,9 +129,13 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
     const model::track_cell& c = p.grid[at];
     w.begin_object(true);
     w.member("cell", static_cast<int64_t>(o.cell));
-    w.member("kind", o.kind ? kind_name(o.kind) : std::string("mark only"));
+    w.member("kind", static_cast<int64_t>(m.kind));
     w.member("metre", static_cast<int64_t>(o.metre));
-    w.member("km", model::kilometre_mark(model::line_metre(ranges, o.metre)));
+    w.member("km", m.km);
+    w.key("label");
+    w.begin_array(true);
+    for (const std::string& l : m.label) w.value(l);
+    w.end_array();
     w.key("values");
     w.begin_array(true);
     for (const object_field& f : o.fields) {
@@ -125,7 +154,11 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
     w.end_array();
     w.member("mark", static_cast<int64_t>(o.mark));
     w.member("speed_kmh", static_cast<int64_t>(model::speed_byte_kmh(c.b13)));
-    w.member("gradient", static_cast<int64_t>(model::gradient_byte_per_mille(c.b14)));
+    w.key("gradient");
+    if (model::gradient_byte_set(c.b14))
+      w.value(static_cast<int64_t>(model::gradient_byte_per_mille(c.b14)));
+    else
+      w.null();
     w.member("adhesion", static_cast<int64_t>(c.b15));
     w.member("mountain", static_cast<int64_t>(c.b12));
     if (s.origins && static_cast<size_t>(o.cell) < s.origins->cells.size())
@@ -140,15 +173,25 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
 
   w.key("stations");
   w.begin_array();
-  for (int e : station_entries(p)) {
+  for (const route_mark& m : d.marks) {
+    if (m.kind != mark_kind::station) continue;
+    const int e = m.station_entry;
     const model::scenario_entry& st = p.table[static_cast<size_t>(e)];
     w.begin_object(true);
     w.member("entry", static_cast<int64_t>(e));
     w.member("name", runtime::windows1252_to_utf8(st.text));
     w.member("type", static_cast<int64_t>(st.b0));
     w.member("metre", static_cast<int64_t>(st.l12));
-    w.member("km", model::kilometre_mark(model::line_metre(ranges, st.l12)));
-    w.member("zone", std::to_string(st.l4) + " .. " + std::to_string(st.l8) + " m");
+    w.member("km", m.km);
+    w.key("label");
+    w.begin_array(true);
+    for (const std::string& l : m.label) w.value(l);
+    w.end_array();
+    w.key("zone");
+    w.begin_array(true);
+    w.value(static_cast<int64_t>(st.l4));
+    w.value(static_cast<int64_t>(st.l8));
+    w.end_array();
     w.member("time", st.l40 != 0 ? time_of_day(st.l40) : std::string());
     if (s.origins) w.member("origin", origin_text(s, s.origins->entries[static_cast<size_t>(e)]));
     w.end_object();
@@ -179,6 +222,7 @@ void write_data(json_writer& w, const model::package& p, const view_sources& s) 
 }  // namespace
 
 std::string view_page(const model::package& p, const view_sources& sources) {
+  const route_drawing drawing = lay_out_route(p, sources.route);
   const std::string title = runtime::windows1252_to_utf8(p.table[model::entry_line].text) +
                             " \u2014 train " +
                             runtime::windows1252_to_utf8(p.table[model::entry_train].text);
@@ -187,8 +231,8 @@ std::string view_page(const model::package& p, const view_sources& sources) {
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>" +
       markup_text(title) + "</title>\n<style>\n" + std::string(view_style) + "</style>\n</head>\n";
-  page += "<body>\n<header>\n<strong>" + markup_text(title) +
-          "</strong>\n"
+  page += "<body>\n<header>\n<h1>" + markup_text(title) +
+          "</h1>\n"
           "<button id=\"fit\" type=\"button\" title=\"show the whole line (key 0)\">fit</button>\n"
           "<button id=\"zoom-in\" type=\"button\" title=\"zoom in (key +)\">+</button>\n"
           "<button id=\"zoom-out\" type=\"button\" title=\"zoom out (key -)\">\u2212</button>\n"
@@ -210,6 +254,12 @@ std::string view_page(const model::package& p, const view_sources& sources) {
     for (const std::string& d : sources.differences) page += "<li>" + markup_text(d) + "</li>\n";
     page += "</ul></div>\n";
   }
+  if (drawing.curves_estimated)
+    page += "<p id=\"estimated\" role=\"note\">The curves are read from the plan's samples, " +
+            std::to_string(drawing.curve_sample) +
+            " m apart: each curve's ends are estimated to within " +
+            std::to_string(drawing.curve_sample) +
+            " m (\u2248 in the curves lane). Give the documents to see them as written.</p>\n";
   page +=
       "<main>\n<section id=\"plan-panel\"><svg id=\"plan\" role=\"img\" aria-label=\"plan of the "
       "line\"></svg></section>\n"
@@ -230,14 +280,13 @@ std::string view_page(const model::package& p, const view_sources& sources) {
   }
   page += "</tbody>\n</table>\n</aside>\n</main>\n<div id=\"tip\" hidden></div>\n";
   json_writer w;
-  write_data(w, p, sources);
+  write_data(w, p, sources, drawing);
   // Inside a script element, "<" must not start "</script>".
   std::string data;
   for (char c : w.out) data += c == '<' ? std::string("\\u003c") : std::string(1, c);
   page += "<script id=\"data\" type=\"application/json\">\n" + data + "\n</script>\n";
-  page += "<script>\n(function () {\n" + std::string(view_script_base) +
-          std::string(view_script_track) + std::string(view_script_plan) +
-          std::string(view_script_input) + "})();\n</script>\n</body>\n</html>\n";
+  page += "<script>\n(function () {\n\"use strict\";\n" + std::string(view_script) +
+          "})();\n</script>\n</body>\n</html>\n";
   return page;
 }
 

@@ -41,7 +41,8 @@ constexpr const char* inspect_usage =
     "is damaged (the message names the file and the byte).\n";
 
 constexpr const char* render_usage =
-    "usage: scenario-tool render DIR -o FILE.svg [--line-name NAME] [--train-number NUMBER]\n"
+    "usage: scenario-tool render DIR -o FILE.svg [--line FILE --train FILE]\n"
+    "                            [--line-name NAME] [--train-number NUMBER]\n"
     "\n"
     "Reads the scenario package in DIR and draws it as one self-contained SVG\n"
     "file: the plan of the line with its stations and signals, the gradient and\n"
@@ -51,6 +52,9 @@ constexpr const char* render_usage =
     "several.\n"
     "\n"
     "  -o, --output FILE   the SVG file to write; - for standard output\n"
+    "  --line FILE         the line description the package was compiled from\n"
+    "  --train FILE        the train document; with --line, the curves are drawn\n"
+    "                      as the line description writes them\n"
     "\n"
     "Exit status: 0 done, 2 usage error, 5 a file cannot be read or written,\n"
     "6 the package is damaged (the message names the file and the byte).\n";
@@ -245,16 +249,62 @@ int write_replacing(runtime::disk& d, const std::string& path, const std::string
 
 }  // namespace
 
+// The documents of --line and --train, when given, compiled and compared
+// with the package: where they make it, `sources` gets their records and
+// `route` the route as they write it. Returns an exit status, or -1 to go on.
+int read_documents(const char* command, const arguments& args, runtime::disk& d,
+                   const model::package& p, std::ostream& err, view_sources* sources,
+                   compiler::compile_origins* origins, route::route_model* route) {
+  const bool with_documents = args.options.count("--line") || args.options.count("--train");
+  if (!with_documents) return -1;
+  if (!(args.options.count("--line") && args.options.count("--train")))
+    return usage_error(err, command, "--line and --train go together");
+  sources->line_description = args.option("--line");
+  sources->train_document = args.option("--train");
+  author_documents docs;
+  if (!read_author_documents(d, {sources->line_description, sources->train_document}, &docs, err))
+    return run::exit_io_failure;
+  const std::string& line = docs.line_description;
+  const std::string& train = docs.train_document;
+  compiler::compile_input input;
+  input.line_description = line;
+  input.train_document = train;
+  const std::string line_name = runtime::windows1252_to_utf8(p.table[model::entry_line].text);
+  const std::string train_number = runtime::windows1252_to_utf8(p.table[model::entry_train].text);
+  input.line_name = line_name;
+  input.train_number = train_number;
+  input.origins = origins;
+  const compiler::compile_result compiled = compiler::compile_documents(input);
+  sources->differences = package_differences(compiled.compiled, p);
+  if (sources->differences.empty()) {
+    sources->origins = origins;
+    *route = route::model_of_documents(compiled.compiled, line, train);
+    sources->route = route;
+  } else {
+    err << "scenario-tool " << command
+        << ": warning: the documents do not compile into this package; the drawing shows the "
+           "package's own; they differ in:\n";
+    for (const std::string& difference : sources->differences) err << "  " << difference << "\n";
+  }
+  return -1;
+}
+
 int render_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std::ostream& err) {
   arguments args;
-  int status = parse(argc, argv, "render", render_usage, {"-o", "--output"}, {}, out, err, &args);
+  int status = parse(argc, argv, "render", render_usage, {"-o", "--output", "--line", "--train"},
+                     {}, out, err, &args);
   if (status >= 0) return status;
   const std::string path = output_path(args, "render", "FILE.svg", err);
   if (path.empty()) return run::exit_usage;
   model::package p;
   status = load(d, args, err, &p, model::plan_reading::trace);
   if (status >= 0) return status;
-  return write_replacing(d, path, draw_package(p), out, err);
+  view_sources sources;
+  compiler::compile_origins origins;
+  route::route_model route;
+  status = read_documents("render", args, d, p, err, &sources, &origins, &route);
+  if (status >= 0) return status;
+  return write_replacing(d, path, draw_package(p, sources.route), out, err);
 }
 
 int view_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std::ostream& err) {
@@ -264,10 +314,6 @@ int view_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std
   if (status >= 0) return status;
   const std::string path = output_path(args, "view", "FILE.html", err);
   if (path.empty()) return run::exit_usage;
-  const bool with_documents = args.options.count("--line") || args.options.count("--train");
-  if (with_documents && !(args.options.count("--line") && args.options.count("--train"))) {
-    return usage_error(err, "view", "--line and --train go together");
-  }
   model::package p;
   status = load(d, args, err, &p, model::plan_reading::trace);
   if (status >= 0) return status;
@@ -275,34 +321,8 @@ int view_command(int argc, char** argv, runtime::disk& d, std::ostream& out, std
   view_sources sources;
   compiler::compile_origins origins;
   route::route_model route;
-  if (with_documents) {
-    sources.line_description = args.option("--line");
-    sources.train_document = args.option("--train");
-    author_documents docs;
-    if (!read_author_documents(d, {sources.line_description, sources.train_document}, &docs, err))
-      return run::exit_io_failure;
-    const std::string& line = docs.line_description;
-    const std::string& train = docs.train_document;
-    compiler::compile_input input;
-    input.line_description = line;
-    input.train_document = train;
-    const std::string line_name = runtime::windows1252_to_utf8(p.table[model::entry_line].text);
-    const std::string train_number = runtime::windows1252_to_utf8(p.table[model::entry_train].text);
-    input.line_name = line_name;
-    input.train_number = train_number;
-    input.origins = &origins;
-    const compiler::compile_result compiled = compiler::compile_documents(input);
-    sources.differences = package_differences(compiled.compiled, p);
-    if (sources.differences.empty()) {
-      sources.origins = &origins;
-      route = route::model_of_documents(compiled.compiled, line, train);
-      sources.route = &route;
-    } else {
-      err << "scenario-tool view: warning: the documents do not compile into this package; "
-             "the page shows no records; they differ in:\n";
-      for (const std::string& difference : sources.differences) err << "  " << difference << "\n";
-    }
-  }
+  status = read_documents("view", args, d, p, err, &sources, &origins, &route);
+  if (status >= 0) return status;
   return write_replacing(d, path, view_page(p, sources), out, err);
 }
 

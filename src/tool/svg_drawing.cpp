@@ -11,6 +11,7 @@
 #include "route/route_model.h"
 #include "runtime/windows1252.h"
 #include "tool/package_summary.h"
+#include "tool/route_marks.h"
 
 namespace tool {
 
@@ -25,7 +26,8 @@ constexpr double plan_left = 20, plan_right = 420, plan_top = 100, plan_bottom =
 constexpr double axis_left = 560, axis_right = 1575;
 constexpr double gradient_top = 100, gradient_bottom = 200;
 constexpr double speed_top = 232, speed_bottom = 352;
-constexpr double objects_top = 360;
+constexpr double curve_top = 360, curve_bottom = 376;
+constexpr double objects_top = 382;
 // The lanes of the objects, from the top: each label area ends where its
 // glyph row begins. Labels read upwards from the bottom of their area.
 constexpr double station_labels = 478, station_band = 484;
@@ -55,6 +57,7 @@ constexpr const char* colour_climb = "#cd6155";
 constexpr const char* colour_fall = "#5499c7";
 constexpr const char* colour_speed = "#1b4f72";
 constexpr const char* colour_grid = "#e5e8e8";
+constexpr const char* colour_curve = "#af601a";
 constexpr const char* colour_ink = "#1c2833";
 constexpr const char* colour_faint = "#5d6d7e";
 
@@ -135,34 +138,6 @@ namespace {
 // Stored text (Windows-1252) for the drawing.
 std::string stored(std::string_view text) {
   return xml(runtime::windows1252_to_utf8(text));
-}
-
-// A board text "(ONE)(TWO)(THREE)" as the lines it shows: "ONE · TWO · THREE".
-std::string board_lines(std::string_view text) {
-  std::string out;
-  size_t i = 0;
-  bool shaped = !text.empty();
-  while (shaped && i < text.size()) {
-    size_t close = text.find(')', i);
-    if (text[i] != '(' || close == std::string_view::npos) {
-      shaped = false;
-      break;
-    }
-    if (!out.empty()) out += " \xB7 ";  // a middle dot between lines
-    out += text.substr(i + 1, close - i - 1);
-    i = close + 1;
-  }
-  return shaped ? out : std::string(text);
-}
-
-// The first `n` characters of UTF-8 text, with an ellipsis when cut.
-std::string shortened(const std::string& utf8, size_t n) {
-  size_t chars = 0;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
-    if (chars++ == n) return utf8.substr(0, i) + "\u2026";
-  }
-  return utf8;
 }
 
 std::string text(double x, double y, std::string_view body, std::string_view style) {
@@ -256,7 +231,7 @@ struct drawing {
   km_axis axis;
   int32_t route_length = 0;
   std::vector<model::kilometric_range> ranges;
-  std::vector<cell_object> objects;
+  route_drawing layout;  // the marks, kilometres and curves, as the view's page has them
   model::plan_trace trace;
   route::route_model route;  // the railway the package holds
   std::string svg;
@@ -269,17 +244,10 @@ double text_width(size_t chars, double size) {
   return static_cast<double>(chars) * size * 0.64;
 }
 
-size_t char_count(const std::string& utf8) {
-  size_t n = 0;
-  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
-// An object on the axis: its glyph and label move together when the view
-// zooms, so they share a group that says which cell they stand for.
-std::string object_group(int32_t cell, double x, std::string_view body) {
-  return cat("<g class=\"obj\" data-cell=\"", std::to_string(cell), "\" data-x=\"", num(x), "\">",
-             body, "</g>\n");
+// A line across the lanes (where a count begins, where the route ends): it
+// moves with the marks when the view zooms.
+std::string across_group(double x, std::string_view body) {
+  return cat("<g class=\"across\" data-x=\"", num(x), "\">", body, "</g>\n");
 }
 
 // A label that may be hidden where its neighbours leave no room: the view
@@ -287,78 +255,6 @@ std::string object_group(int32_t cell, double x, std::string_view body) {
 std::string optional_label(std::string element, bool shown) {
   if (!shown) element.insert(element.find(' '), " display=\"none\"");
   return element;
-}
-
-// Of labels at ascending x, which can be shown with `gap` between them:
-// each one that keeps its distance from the last one shown.
-std::vector<bool> thin_out(const std::vector<double>& x, double gap) {
-  std::vector<bool> shown(x.size(), false);
-  double last = -1e300;
-  for (size_t i = 0; i < x.size(); ++i) {
-    if (x[i] - last < gap) continue;
-    shown[i] = true;
-    last = x[i];
-  }
-  return shown;
-}
-
-// A board's lines, made to fit `most` characters without cutting a
-// kilometre figure: the lines that hold a digit stay whole, the others are
-// shortened (or left out) before them.
-std::string fitted_board_text(std::string_view stored_text, size_t most) {
-  const std::string whole = runtime::windows1252_to_utf8(board_lines(stored_text));
-  if (char_count(whole) <= most) return whole;
-  std::string words, figures;
-  const std::string dot = " \u00B7 ";
-  size_t from = 0;
-  while (from <= whole.size()) {
-    size_t to = whole.find(dot, from);
-    if (to == std::string::npos) to = whole.size();
-    const std::string part = whole.substr(from, to - from);
-    const bool figure =
-        std::any_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    std::string& into = figure ? figures : words;
-    if (!part.empty()) into += (into.empty() ? "" : figure ? dot : " ") + part;
-    from = to + dot.size();
-  }
-  if (figures.empty()) return shortened(whole, most - 1);
-  const size_t room = most > char_count(figures) + 3 ? most - char_count(figures) - 3 : 0;
-  if (words.empty() || room < 3) return figures;
-  return shortened(words, room - 1) + dot + figures;
-}
-
-// The ticks of the line's kilometres between route metres `from` and `to`,
-// every `step` metres of the line: (route metre, label). Where no range is
-// in force, route metres are counted.
-std::vector<std::pair<double, std::string>> line_ticks(
-    const std::vector<model::kilometric_range>& ranges, double from, double to, double step) {
-  std::vector<std::pair<double, std::string>> ticks;
-  std::vector<std::pair<double, double>> parts;  // route metres of each part
-  double at = from;
-  for (size_t i = 0; i <= ranges.size(); ++i) {
-    const double end = i < ranges.size() ? std::min<double>(ranges[i].start, to) : to;
-    if (end > at) parts.push_back({at, end});
-    at = std::max(at, end);
-  }
-  for (auto [a, b] : parts) {
-    const int r = model::range_at(ranges, static_cast<int64_t>(std::floor(a)));
-    if (r < 0) {
-      for (double k = std::ceil(a / step) * step; k <= b; k += step)
-        if (k < b || b >= to) ticks.push_back({k, num(k / 1000)});
-      continue;
-    }
-    const double ref = static_cast<double>(ranges[static_cast<size_t>(r)].reference);
-    for (double l = std::ceil((ref - b) / step) * step; l <= ref - a + 1e-6; l += step)
-      if (ref - l < b || b >= to) ticks.push_back({ref - l, num(l / 1000)});
-  }
-  // In route order; a tick too near the one before it (where a range
-  // begins) is left out.
-  std::stable_sort(ticks.begin(), ticks.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<std::pair<double, std::string>> kept;
-  for (auto& t : ticks)
-    if (kept.empty() || t.first - kept.back().first >= step * 0.4) kept.push_back(std::move(t));
-  return kept;
 }
 
 void draw_title(drawing& d) {
@@ -392,10 +288,11 @@ void draw_title(drawing& d) {
 // the axis in the line's own kilometres; where a kilometric range begins,
 // the axis says so.
 void draw_axis(drawing& d) {
-  const double step = nice_step(d.axis.metres / 1000, 20) * 1000;
+  const double step = tick_step(d.axis.metres, axis_right - axis_left, 56);
   std::string grid, labels;
-  for (const auto& [m, label] : line_ticks(d.ranges, 0, d.axis.metres, step)) {
-    const double x = d.axis.x(m);
+  for (const kilometre_tick& t : kilometre_ticks(d.layout.kilometres, 0, d.axis.metres, step)) {
+    const double x = d.axis.x(t.metre);
+    const std::string label = model::kilometre_mark(t.line);
     for (auto [top, bottom] :
          {std::pair{gradient_top, gradient_bottom}, std::pair{speed_top, speed_bottom},
           std::pair{objects_top, mountain_bottom}})
@@ -412,9 +309,8 @@ void draw_axis(drawing& d) {
         i == 0 ? "route " + model::kilometre_mark(r.start)
                : model::kilometre_mark(model::line_metre(d.ranges, r.start - 1) - 1);
     const std::string after = model::kilometre_mark(r.reference - r.start);
-    d.range_marks += object_group(
-        -1, x,
-        line(x, gradient_top, x, axis_y, stroke(colour_ink, 1.2) + " stroke-dasharray=\"2 2\""));
+    d.range_marks += across_group(
+        x, line(x, gradient_top, x, axis_y, stroke(colour_ink, 1.2) + " stroke-dasharray=\"2 2\""));
     labels += "<g><title>kilometric range (entry " + std::to_string(r.entry) +
               ") begins at route metre " + std::to_string(r.start) + ": km " + before +
               " is followed by km " + after + "</title>" +
@@ -435,11 +331,10 @@ void draw_axis_frame(drawing& d) {
 void draw_route_end(drawing& d) {
   // The grid runs 7 km past the end of the route.
   const double end = d.axis.x(d.route_length);
-  d.svg += object_group(
-      -1, end,
-      line(end, gradient_top - 6, end, mountain_bottom,
-           stroke(colour_ink, 1) + " stroke-dasharray=\"5 4\"") +
-          text(end - 4, gradient_top - 8, "end of route", font(11, colour_faint, "end")));
+  d.svg += across_group(
+      end, line(end, gradient_top - 6, end, mountain_bottom,
+                stroke(colour_ink, 1) + " stroke-dasharray=\"5 4\"") +
+               text(end - 4, gradient_top - 8, "end of route", font(11, colour_faint, "end")));
 }
 
 void draw_mountain_shading(drawing& d) {
@@ -643,106 +538,118 @@ std::string object_title(const drawing& d, const cell_object& o) {
   return xml(title);
 }
 
+// The marks of one lane, each with its x on the page.
+std::vector<std::pair<const route_mark*, double>> lane_marks(const drawing& d, const char* lane) {
+  std::vector<std::pair<const route_mark*, double>> out;
+  for (const route_mark& m : d.layout.marks)
+    if (std::string_view(row_of(m.kind).lane) == lane) out.push_back({&m, d.axis.x(m.metre)});
+  return out;
+}
+
+// The words a mark's label says, whole: what the view's page says of it too.
+std::string label_words(const route_mark& m) {
+  std::string out;
+  for (const std::string& l : m.label) out += (out.empty() ? "" : " | ") + l;
+  return out;
+}
+
+// A mark on the axis: its glyph and label move together when the view
+// zooms, so they share a group that says which mark they stand for.
+std::string mark_group(const route_mark& m, double x, std::string_view body) {
+  const std::string what =
+      cat(" data-kind=\"", row_of(m.kind).words, "\" data-metre=\"", std::to_string(m.metre),
+          "\" data-label=\"", xml(label_words(m)), "\" data-x=\"", num(x), "\">");
+  if (m.kind == mark_kind::station)
+    return cat("<g class=\"stn\" data-station=\"", std::to_string(m.station_entry), "\"", what,
+               body, "</g>\n");
+  return cat("<g class=\"obj\" data-cell=\"", std::to_string(m.cell), "\"", what, body, "</g>\n");
+}
+
 void draw_stations(drawing& d) {
-  const std::vector<int> entries = station_entries(d.p);
+  const auto marks = lane_marks(d, "st");
   std::vector<double> want;
-  for (int e : entries) want.push_back(d.axis.x(d.p.table[static_cast<size_t>(e)].l12));
+  for (const auto& [m, x] : marks) want.push_back(x);
   const std::vector<double> at = spread(want, label_gap, axis_left, axis_right);
-  const size_t room = static_cast<size_t>((station_labels - objects_top) / (10 * 0.64));
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const model::scenario_entry& e = d.p.table[static_cast<size_t>(entries[i])];
+  const double room = (station_labels - objects_top) / (10 * 0.64);
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const route_mark& m = *marks[i].first;
+    const model::scenario_entry& e = d.p.table[static_cast<size_t>(m.station_entry)];
     const double z0 = d.axis.x(e.l4), z1 = d.axis.x(e.l8), x = want[i];
-    const std::string name = runtime::windows1252_to_utf8(e.text);
-    const std::string time = e.l40 != 0 ? " " + time_of_day(e.l40).substr(0, 5) : "";
-    const std::string full =
-        name + time + ", at " + std::to_string(e.l12) + " m" +
-        (d.ranges.empty()
-             ? ""
-             : " (km " + model::kilometre_mark(model::line_metre(d.ranges, e.l12)) + ")") +
-        ", zone " + std::to_string(e.l4) + " .. " + std::to_string(e.l8) + " m";
-    d.svg +=
-        cat("<g class=\"stn\" data-station=\"", std::to_string(entries[i]), "\" data-x=\"", num(x),
-            "\"><title>", xml(full), "</title>",
+    const std::string& name = m.label[0];
+    const std::string time = m.label.size() > 1 ? " " + m.label[1] : "";
+    const std::string full = name + time + ", at " + std::to_string(e.l12) + " m" +
+                             (d.ranges.empty() ? "" : " (km " + m.km + ")") + ", zone km " +
+                             model::kilometre_mark(model::line_metre(d.ranges, e.l4)) + " to " +
+                             model::kilometre_mark(model::line_metre(d.ranges, e.l8));
+    d.svg += mark_group(
+        m, x,
+        cat("<title>", xml(full), "</title>",
             rect(z0, station_band, std::max(z1 - z0, 2.0), 10,
                  cat(fill(colour_zone), " stroke=\"", colour_station, "\" stroke-width=\"0.6\"")),
             line(x, station_band - 3, x, station_band + 13, stroke(colour_station, 2)),
             line(x, station_band - 3, at[i], station_labels + 2, stroke(colour_station, 0.6)),
             upright_text(
                 at[i] + 4, station_labels,
-                xml(shortened(name, room > char_count(time) + 2 ? room - char_count(time) - 1 : 1) +
+                xml(fit_text(name, std::max(room - static_cast<double>(char_count(time)), 1.0)) +
                     time),
-                font(10, colour_station)),
-            "</g>\n");
+                font(10, colour_station))));
   }
 }
 
 void draw_signals(drawing& d) {
-  std::vector<const cell_object*> signals;
+  const auto marks = lane_marks(d, "sig");
   std::vector<double> xs;
-  for (const cell_object& o : d.objects)
-    if (o.kind == model::kind_signal && o.cell >= 2) {
-      signals.push_back(&o);
-      xs.push_back(d.axis.x(o.metre));
-    }
+  for (const auto& [m, x] : marks) xs.push_back(x);
   const std::vector<bool> shown = thin_out(xs, label_gap);
-  for (size_t i = 0; i < signals.size(); ++i) {
-    const cell_object& o = *signals[i];
-    const std::string label = model::kilometre_mark(model::line_metre(d.ranges, o.metre));
-    d.svg += object_group(
-        o.cell, xs[i],
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const route_mark& m = *marks[i].first;
+    const cell_object& o = d.layout.objects[m.object];
+    d.svg += mark_group(
+        m, xs[i],
         cat("<title>", object_title(d, o), "</title>",
             signal_glyph(xs[i], signal_row, signal_colour(d.p.grid[static_cast<size_t>(o.cell)])),
-            optional_label(upright_text(xs[i] + 3.5, signal_labels - 2, label,
+            optional_label(upright_text(xs[i] + 3.5, signal_labels - 2, xml(m.label[0]),
                                         cat(font(9, colour_ink), " class=\"lbl\"")),
                            shown[i])));
   }
 }
 
 void draw_speed_boards(drawing& d) {
-  std::vector<const cell_object*> boards;
+  const auto marks = lane_marks(d, "sb");
   std::vector<double> xs;
-  for (const cell_object& o : d.objects)
-    if (o.kind == model::kind_speed_board) {
-      boards.push_back(&o);
-      xs.push_back(d.axis.x(o.metre));
-    }
+  for (const auto& [m, x] : marks) xs.push_back(x);
   const std::vector<bool> shown = thin_out(xs, label_gap);
-  for (size_t i = 0; i < boards.size(); ++i) {
-    std::string label;
-    for (int64_t v : boards[i]->fields[0].numbers)
-      label += (label.empty() ? "" : "/") + std::to_string(v);
-    d.svg += object_group(
-        boards[i]->cell, xs[i],
-        cat("<title>", object_title(d, *boards[i]), "</title>",
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const route_mark& m = *marks[i].first;
+    d.svg += mark_group(
+        m, xs[i],
+        cat("<title>", object_title(d, d.layout.objects[m.object]), "</title>",
             rect(
                 xs[i] - 4, speed_row, 8, 8,
                 cat(fill(colour_speed_board), " stroke=\"", colour_ink, "\" stroke-width=\"0.5\"")),
-            optional_label(upright_text(xs[i] + 3.5, speed_labels, label,
+            optional_label(upright_text(xs[i] + 3.5, speed_labels, xml(label_words(m)),
                                         cat(font(9, colour_speed_board), " class=\"lbl\"")),
-                           shown[i])));
+                           shown[i] && !m.label.empty())));
   }
 }
 
 void draw_text_boards(drawing& d) {
-  std::vector<const cell_object*> boards;
+  const auto marks = lane_marks(d, "tb");
   std::vector<double> want;
-  for (const cell_object& o : d.objects) {
-    if (o.kind != model::kind_text_board) continue;
-    want.push_back(d.axis.x(o.metre));
-    boards.push_back(&o);
-  }
+  for (const auto& [m, x] : marks) want.push_back(x);
   const std::vector<double> at = spread(want, label_gap, axis_left, axis_right);
-  const size_t room = static_cast<size_t>((board_labels - speed_row - 14) / (9 * 0.64));
-  for (size_t i = 0; i < boards.size(); ++i) {
-    const std::string& stored_text = boards[i]->fields[1].text;
-    const std::string full = runtime::windows1252_to_utf8(board_lines(stored_text));
-    d.svg += object_group(
-        boards[i]->cell, want[i],
-        cat("<title>", xml(full), " (", std::to_string(boards[i]->metre), " m)</title>",
+  const double room = (board_labels - speed_row - 14) / (9 * 0.64);
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const route_mark& m = *marks[i].first;
+    std::string full;
+    for (const std::string& l : m.label) full += (full.empty() ? "" : " \u00B7 ") + l;
+    d.svg += mark_group(
+        m, want[i],
+        cat("<title>", xml(full), " (", std::to_string(m.metre), " m)</title>",
             rect(want[i] - 3.5, board_row, 7, 9,
                  cat("fill=\"#fdfefe\" stroke=\"", colour_text_board, "\" stroke-width=\"1\"")),
             line(want[i], board_row, at[i], board_labels + 2, stroke(colour_text_board, 0.5)),
-            upright_text(at[i] + 3, board_labels, xml(fitted_board_text(stored_text, room)),
+            upright_text(at[i] + 3, board_labels, xml(fit_board(m.label, room)),
                          font(9, colour_text_board))));
   }
 }
@@ -750,43 +657,72 @@ void draw_text_boards(drawing& d) {
 // Restriction cells and markers share one row; their speeds are in the
 // speed profile.
 void draw_markers(drawing& d) {
-  for (const cell_object& o : d.objects) {
-    const double x = d.axis.x(o.metre), y = marker_row;
+  for (const auto& [mp, x] : lane_marks(d, "mk")) {
+    const route_mark& m = *mp;
+    const double y = marker_row;
     std::string glyph;
-    switch (o.kind) {
-      case model::kind_restriction_warning:
+    switch (m.kind) {
+      case mark_kind::restriction_warning:
         glyph = polygon({{x, y - 7}, {x + 6, y + 5}, {x - 6, y + 5}},
                         "fill=\"#f9e79f\" stroke=\"" + std::string(colour_restriction) + "\"");
         break;
-      case model::kind_restriction_start:
+      case mark_kind::restriction_start:
         glyph = rect(x - 5, y - 5, 10, 10, fill(colour_restriction));
         break;
-      case model::kind_restriction_end:
+      case mark_kind::restriction_end:
         glyph = rect(x - 5, y - 5, 10, 10,
                      "fill=\"#ffffff\" stroke=\"" + std::string(colour_restriction) +
                          "\" stroke-width=\"1.5\"");
         break;
-      case model::kind_countdown:
+      case mark_kind::countdown:
         glyph = rect(x - 1.5, y - 6, 3, 12, fill(colour_restriction));
         break;
-      case model::kind_approach_marker:
+      case mark_kind::approach_marker:
         glyph = polygon({{x, y - 5}, {x + 4, y}, {x, y + 5}, {x - 4, y}}, fill(colour_marker));
         break;
-      case model::kind_plain_marker:
+      case mark_kind::plain_marker:
         glyph = polygon({{x, y - 5}, {x + 4, y}, {x, y + 5}, {x - 4, y}},
                         "fill=\"#ffffff\" stroke=\"" + std::string(colour_marker) + "\"");
         break;
-      case model::kind_mountain_marker:
+      case mark_kind::mountain_marker:
         glyph = line(x, y - 4, x, y + 4, stroke(colour_mountain, 1.5));
         break;
-      default:
-        continue;
+      default:  // a cell with only a mark
+        glyph = circle(x, y, 2, fill(colour_marker));
+        break;
     }
-    d.svg += object_group(o.cell, x, cat("<title>", object_title(d, o), "</title>", glyph));
+    d.svg += mark_group(
+        m, x, cat("<title>", object_title(d, d.layout.objects[m.object]), "</title>", glyph));
+  }
+}
+
+// The curves: right-hand ones above the middle, left-hand ones below, each
+// over exactly its extent and taller for a tighter radius, labelled with its
+// class's radius where it has room; "≈" where only the plan's samples told
+// where they lie.
+void draw_curves(drawing& d) {
+  const double mid = (curve_top + curve_bottom) / 2;
+  d.svg += line(axis_left, mid, axis_right, mid, stroke(colour_grid, 0.8));
+  for (const route::curve& c : d.layout.curves) {
+    const double x0 = d.axis.x(c.start), x1 = d.axis.x(c.end);
+    const int32_t radius = route::class_radius(c.curve_class);
+    const double h = std::min(7.0, 7.0 * 300 / std::max(radius, 1) + 2);
+    const bool right = c.turns == route::side::right;
+    const std::string title =
+        cat(right ? "right" : "left", " curve, class ", std::to_string(c.curve_class), ", radius ",
+            std::to_string(radius), " m, ", std::to_string(c.start), " .. ", std::to_string(c.end),
+            " m", d.layout.curves_estimated ? " (ends estimated)" : "");
+    d.svg += cat("<g class=\"curve\" data-from=\"", std::to_string(c.start), "\" data-to=\"",
+                 std::to_string(c.end), "\" data-radius=\"", std::to_string(radius), "\">",
+                 with_title(rect(x0, right ? mid - h : mid, std::max(x1 - x0, 0.5), h,
+                                 fill(colour_curve) + " fill-opacity=\"0.8\""),
+                            title),
+                 "</g>\n");
   }
 }
 
 void lane_titles(drawing& d) {
+  lane_title(d, (curve_top + curve_bottom) / 2, d.layout.curves_estimated ? "curves ≈" : "curves");
   lane_title(d, station_band + 5, "stations");
   lane_title(d, signal_row - 4, "signals");
   lane_title(d, speed_row + 4, "speed boards");
@@ -874,7 +810,7 @@ void draw_plan(drawing& d) {
            " vector-effect=\"non-scaling-stroke\"/>\n";
 
   // Signals along the trace.
-  for (const cell_object& o : d.objects) {
+  for (const cell_object& o : d.layout.objects) {
     if (o.kind != model::kind_signal || o.cell < 2) continue;
     double e, n;
     if (!plan.at(o.metre, &e, &n)) continue;
@@ -899,12 +835,14 @@ void draw_plan(drawing& d) {
   d.svg += "</g>\n</svg>\n<g id=\"plan-labels\">\n";
 
   // Kilometre ticks along the trace, in the line's kilometres.
-  const double km_step = nice_step(d.route_length / 1000.0, 12) * 1000;
-  for (const auto& [m, label] : line_ticks(d.ranges, km_step / 2, d.route_length, km_step)) {
+  const double km_step = tick_step(d.route_length, 12, 1);
+  for (const kilometre_tick& t :
+       kilometre_ticks(d.layout.kilometres, km_step / 2, d.route_length, km_step)) {
+    const std::string label = model::kilometre_mark(t.line);
     double e, n;
-    if (!plan.at(static_cast<int64_t>(m), &e, &n)) continue;
+    if (!plan.at(static_cast<int64_t>(t.metre), &e, &n)) continue;
     d.svg += circle(px(e), py(n), 1.8, fill("#ffffff") + " stroke=\"" + colour_trace + "\"");
-    d.svg += text(px(e) - 8, py(n) + 4, label + " km", font(10, colour_faint, "end"));
+    d.svg += text(px(e) - 8, py(n) + 4, label, font(10, colour_faint, "end"));
   }
   // Station names, spread apart to the right of the trace.
   std::vector<size_t> order(shown.size());
@@ -1014,12 +952,12 @@ void draw_legend(drawing& d) {
 
 }  // namespace
 
-std::string draw_package(const model::package& p) {
+std::string draw_package(const model::package& p, const route::route_model* documents) {
   drawing d{p,
             {},
             p.table[model::entry_route].l8,
             model::kilometric_ranges(p.table),
-            cell_objects(p),
+            lay_out_route(p, documents),
             {},
             route::model_of_package(p),
             "",
@@ -1054,6 +992,7 @@ std::string draw_package(const model::package& p) {
   draw_mountain_shading(d);
   draw_gradient(d);
   draw_speed(d);
+  draw_curves(d);
   d.svg += "</g>\n<g id=\"points\">\n";
   speed_labels_on_profile(d);
   draw_route_end(d);

@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "model/package_reader.h"
+#include "route/route_model.h"
 
 namespace tool {
 
-std::string draw_package(const model::package& p);
+// `documents`: the route as the documents write it, when they compile into
+// the package (its curves are drawn as written); null: the package's own.
+std::string draw_package(const model::package& p, const route::route_model* documents = nullptr);
 
 // UTF-8 text for an XML or HTML text node or attribute: the markup characters
 // escaped, control characters (which XML does not allow) as '?'.

@@ -26,7 +26,8 @@ html, body { margin: 0; height: 100%; background: var(--bg); color: var(--ink);
 body { display: flex; flex-direction: column; overflow: hidden; }
 header { display: flex; flex-wrap: wrap; align-items: center; gap: 6px 8px; padding: 5px 10px;
   border-bottom: 1px solid var(--line); background: var(--panel); }
-header strong { margin-right: 8px; }
+header h1 { margin: 0 8px 0 0; font-size: 1em; }
+#estimated { margin: 0; padding: 3px 10px; border-bottom: 1px solid var(--line); }
 header button, header input { font: inherit; color: inherit; background: var(--bg);
   border: 1px solid var(--line); border-radius: 3px; padding: 3px 8px; min-height: 28px; }
 header button[aria-pressed="true"] { background: var(--hover); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -22,6 +23,7 @@
 #include "tool/package_commands.h"
 #include "tool/package_differences.h"
 #include "tool/package_summary.h"
+#include "tool/route_marks.h"
 #include "tool/svg_drawing.h"
 
 namespace tool {
@@ -296,12 +298,13 @@ TEST(ViewPage, OneSelfContainedPageWithItsDataAndOrigins) {
                   "<tr data-station=\"1\" data-metre=\"50\"><td>BORVASCO</td><td>89+700</td>"
                   "<td>09:05</td></tr>"));
   EXPECT_TRUE(std::regex_search(
-      page,
-      std::regex("\"kind\": \"signal\".*\"origin\": \"/docs/Borvasco_Lestrano_40817-.txt:\\d+:1 "
-                 "\\(segnale\\)\"")));
+      page, std::regex("\"kind\": " + std::to_string(static_cast<int>(mark_kind::signal)) +
+                       ",.*\"origin\": \"/docs/Borvasco_Lestrano_40817-.txt:\\d+:1 "
+                       "\\(segnale\\)\"")));
   EXPECT_TRUE(has(page, "Borvasco_Lestrano_40817-.txt:") && has(page, ":1 (stazione)\""));
   // The curves the line description writes, as it writes them.
-  EXPECT_TRUE(has(page, "\"curves\": [[950, 1350, 5000, false], [1350, 1600, 2500, true], "));
+  EXPECT_TRUE(has(page, "\"curves\": [[950, 1350, 5000, false, 2], [1350, 1600, 2500, true, 3], "));
+  EXPECT_TRUE(has(page, "\"curves_estimated\": false"));
 
   // Documents of another scenario: the page still comes, without origins.
   b.disk.files[train] =
@@ -320,8 +323,8 @@ TEST(ViewPage, ThePackageAloneShowsTheCurvesItsPlanHolds) {
   const std::string page = view_page(b.traced, {});
   std::smatch m;
   ASSERT_TRUE(std::regex_search(page, m,
-                                std::regex("\"curves\": \\[\\[(\\d+), (\\d+), 5000, false\\], "
-                                           "\\[(\\d+), (\\d+), 2500, true\\]")));
+                                std::regex("\"curves\": \\[\\[(\\d+), (\\d+), 5000, false, 2\\], "
+                                           "\\[(\\d+), (\\d+), 2500, true, 3\\]")));
   const int step = b.traced.trace.step;
   EXPECT_NEAR(std::stoi(m[1]), 950, step);
   EXPECT_NEAR(std::stoi(m[2]), 1350, step);
@@ -329,6 +332,64 @@ TEST(ViewPage, ThePackageAloneShowsTheCurvesItsPlanHolds) {
   EXPECT_NEAR(std::stoi(m[4]), 1600, step);
   EXPECT_EQ(route::model_of_package(b.traced).curves.size(),
             route::model_of_package(b.rows).curves.size());
+  // Where the trace's samples lie metres apart, the page says it estimated.
+  EXPECT_EQ(has(page, "\"curves_estimated\": true"), step > 1);
+  EXPECT_EQ(has(page, "<p id=\"estimated\""), step > 1);
+}
+
+// The curves of the line description, from documents: render draws each one
+// over exactly the metres written, with its class's radius, and none more.
+TEST(RenderDrawing, DrawsTheCurvesAsTheLineDescriptionWritesThem) {
+  built_in b;
+  compiler::compile_input input;
+  const std::string line = runtime::to_windows1252(join_lines(documents::line_document_lines()));
+  const std::string train = runtime::to_windows1252(join_lines(documents::train_document_lines()));
+  input.line_description = line;
+  input.train_document = train;
+  input.line_name = run::built_in_line_name;
+  input.train_number = run::built_in_train_number;
+  const route::route_model written =
+      route::model_of_documents(compiler::compile_documents(input).compiled, line, train);
+  ASSERT_GT(written.curves.size(), 100u);
+  const std::string svg = draw_package(b.traced, &written);
+  std::vector<std::string> drawn, wanted;
+  const std::regex curve(
+      "<g class=\"curve\" data-from=\"(\\d+)\" data-to=\"(\\d+)\" data-radius=\"(\\d+)\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), curve); it != std::sregex_iterator();
+       ++it)
+    drawn.push_back((*it)[1].str() + ".." + (*it)[2].str() + " R" + (*it)[3].str());
+  for (const route::curve& c : written.curves)
+    wanted.push_back(std::to_string(c.start) + ".." + std::to_string(c.end) + " R" +
+                     std::to_string(route::class_radius(c.curve_class)));
+  EXPECT_EQ(drawn, wanted);
+  // The first curve as written: "curvas2, 950, 400", class 2.
+  EXPECT_EQ(wanted.front(), "950..1350 R5000");
+}
+
+// One set of marks: every mark render's SVG draws (its kind, metre and
+// label's words) is one the page's data gives its script to draw, and no
+// other.
+TEST(RenderDrawing, DrawsTheMarksThePageDraws) {
+  built_in b;
+  const std::string svg = draw_package(b.traced);
+  const route_drawing layout = lay_out_route(b.traced, nullptr);
+  std::vector<std::string> in_svg, laid_out;
+  const std::regex mark("data-kind=\"([^\"]+)\" data-metre=\"(-?\\d+)\" data-label=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), mark); it != std::sregex_iterator();
+       ++it)
+    in_svg.push_back((*it)[1].str() + " @ " + (*it)[2].str() + " @ " + (*it)[3].str());
+  for (const route_mark& m : layout.marks) {
+    std::string label;
+    for (const std::string& l : m.label) label += (label.empty() ? "" : " | ") + l;
+    laid_out.push_back(std::string(row_of(m.kind).words) + " @ " + std::to_string(m.metre) + " @ " +
+                       markup_text(label));
+  }
+  std::sort(in_svg.begin(), in_svg.end());
+  std::sort(laid_out.begin(), laid_out.end());
+  EXPECT_EQ(in_svg, laid_out);
+  // Every kind of the built-in route is among them, in its lane.
+  for (const char* kind : {"station", "signal", "speed board", "text board"})
+    EXPECT_TRUE(has(svg, std::string("data-kind=\"") + kind + "\"")) << kind;
 }
 
 // Documents that differ from the package in one value only: the warning and

@@ -279,8 +279,10 @@ const viewports = [[390, 844], [1280, 720], [1600, 1000]];
       const page = await open(builtin, 1600, 1000);
       const st = inspect.stretches;
       const at = (list, m) => list.find(r => r.from_m <= m && m < r.to_m);
-      const objects = await page.evaluate(() => JSON.parse(document.getElementById("data").textContent).objects
-        .filter(o => o.kind !== "station" && o.kind !== "mark only").map(o => [o.cell, o.metre, o.kind]));
+      const objects = await page.evaluate(() => {
+        const data = JSON.parse(document.getElementById("data").textContent);
+        return data.objects.map(o => [o.cell, o.metre, data.kinds[o.kind].name]).filter(o => o[2] !== "mark only");
+      });
       const wrong = [];
       let hovered = 0;
       for (const [cell, metre, kind] of objects) {

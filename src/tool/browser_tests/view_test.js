@@ -186,7 +186,7 @@ async function layoutProblems(page) {
     const signal = await page.evaluate(() => {
       const data = JSON.parse(document.getElementById("data").textContent);
       const [a, b] = window.scenarioView.shown();
-      const s = data.objects.find(o => o.kind === "signal" && o.metre > a && o.metre < b);
+      const s = data.objects.find(o => data.kinds[o.kind].name === "signal" && o.metre > a && o.metre < b);
       return s ? s.cell : null;
     });
     check(signal !== null, "a signal lies in the stretch shown");
@@ -211,7 +211,7 @@ async function layoutProblems(page) {
     for (const [kind, own] of marked) {
       const cell = await page.evaluate(kind => {
         const data = JSON.parse(document.getElementById("data").textContent);
-        const o = data.objects.find(o => o.kind === kind && o.mark && o.mark_origin);
+        const o = data.objects.find(o => data.kinds[o.kind].name === kind && o.mark && o.mark_origin);
         if (!o) return null;
         window.scenarioView.show(o.metre - 400, o.metre + 400);
         return o.cell;
@@ -274,6 +274,68 @@ async function layoutProblems(page) {
           JSON.stringify(svgLayout.cut.slice(0, 8)));
     check(svgLayout.overlaps.length === 0, "no two labels of the SVG overlap (" + svgLayout.count +
           " texts) " + JSON.stringify(svgLayout.overlaps.slice(0, 8)));
+
+    // One drawing: on stretches around the stations, the marks the SVG
+    // draws and those the page draws are the same, each with its kind, its
+    // metre and its label's words.
+    {
+      const marksOf = (p, a, b) => p.evaluate((a, b) => Array.from(document.querySelectorAll("#points [data-kind]"))
+        .map(g => [g.dataset.kind, +g.dataset.metre, g.dataset.label])
+        .filter(([, m]) => m >= a && m <= b).map(x => x.join(" @ ")).sort(), a, b);
+      const stationMetres = await page.evaluate(() => {
+        const s = JSON.parse(document.getElementById("data").textContent).stations.map(s => s.metre);
+        return [s[0], s[s.length >> 1], s[s.length - 1]];
+      });
+      await page.bringToFront();  // a page behind another draws no frames
+      for (const m of stationMetres) {
+        await page.evaluate(m => window.scenarioView.show(m - 600, m + 600), m);
+        await drawn();
+        const [a, b] = await shown();
+        const onPage = await marksOf(page, a, b), inSvg = await marksOf(svgPage, a, b);
+        const missing = inSvg.filter(x => !onPage.includes(x)), extra = onPage.filter(x => !inSvg.includes(x));
+        check(onPage.length > 0 && missing.length === 0 && extra.length === 0,
+              "the page and the SVG draw the same " + onPage.length + " marks from route metre " + Math.round(a) +
+              " to " + Math.round(b) + JSON.stringify({ missing, extra }));
+      }
+    }
+
+    // At its narrowest the view shows 100 m and stays put under + and the
+    // wheel; the wheel zooms in proportion to how far it turns; a station's
+    // zone is drawn while the station itself is out of view.
+    {
+      await page.bringToFront();
+      await page.evaluate(() => window.scenarioView.show(40000, 40300));
+      await drawn();
+      for (let i = 0; i < 3; ++i) { await page.keyboard.press("+"); await drawn(); }
+      const narrow = await shown();
+      await page.keyboard.press("+");
+      const box = await (await page.$("#track")).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.3);
+      await page.mouse.wheel({ deltaY: -100 });
+      await drawn();
+      check(narrow[1] - narrow[0] === 100 && JSON.stringify(await shown()) === JSON.stringify(narrow),
+            "at its narrowest (100 m) the view stays put under + and the wheel " + JSON.stringify([narrow, await shown()]));
+      await page.evaluate(() => window.scenarioView.show(30000, 40000));
+      await drawn();
+      for (let i = 0; i < 10; ++i) await page.mouse.wheel({ deltaY: -4 });
+      await drawn();
+      const [p0, p1] = await shown();
+      check(p1 - p0 > 8000 && p1 - p0 < 10000,
+            "ten small trackpad steps zoom in a little, not ninefold: " + Math.round(p1 - p0) + " m of 10000");
+      const zone = await page.evaluate(() => {
+        const data = JSON.parse(document.getElementById("data").textContent);
+        const st = data.stations.find(s => s.zone[1] - s.zone[0] > 600);
+        return st && [st.entry, st.zone[0], st.zone[1], st.metre];
+      });
+      if (zone) {
+        const [entry, z0, z1, metre] = zone;
+        const from = metre - z0 > z1 - metre ? z0 + 50 : metre + 200, to = from + 200;
+        await page.evaluate((f, t) => window.scenarioView.show(f, t), from, to);
+        await drawn();
+        const zoneDrawn = await page.evaluate(e => !!document.querySelector('#points rect.zone[data-zone-of="' + e + '"]'), entry);
+        check(zoneDrawn, "station " + entry + "'s zone is drawn on " + from + " .. " + to + " m, away from the station at " + metre);
+      }
+    }
 
     // The SVG of the synthetic 1 000 000 m package: its hundreds of labels
     // keep apart too.

@@ -1,11 +1,3 @@
-#include "tool/view_assets.h"
-
-namespace tool {
-
-// The drawing along the route is laid out anew, in the window's own pixels,
-// for every stretch shown: profiles scaled in x, glyphs at their metres,
-// labels placed for the room the stretch leaves them.
-const char* const view_script_track = R"js(
 const trackSvg = $("track");
 let T = null;  // the layout of the track: sizes, lanes, the stretch drawn
 let a = 0, b = M;
@@ -38,18 +30,15 @@ function trackLayout(w, h) {
 // The gradient scale: a limit of whole fives above the steepest gradient,
 // ticks at 0 and at whole steps either side of it.
 let gradientLimit = 5;
-data.gradient.forEach(r => { if (r[2] !== -1000) gradientLimit = Math.max(gradientLimit, Math.abs(r[2])); });
+data.gradient.forEach(r => { if (r[2] !== null) gradientLimit = Math.max(gradientLimit, Math.abs(r[2])); });
 gradientLimit = Math.ceil(gradientLimit / 5) * 5;
 let speedTop = 40;
 data.speed.forEach(r => { speedTop = Math.max(speedTop, r[2]); });
 data.restrictions.forEach(r => { speedTop = Math.max(speedTop, r[2]); });
 speedTop = Math.ceil(speedTop / niceStep(speedTop / 5)) * niceStep(speedTop / 5);
 
-// The lanes of objects: which kinds each holds.
-const laneOf = kind => kind === "signal" ? "sig" : kind === "speed board" ? "sb" :
-  kind === "text board" ? "tb" : "mk";
-const items = objects.filter(o => o.kind !== "station" && (o.kind !== "signal" || o.cell >= 2))
-  .map(o => ({ lane: laneOf(o.kind), metre: o.metre, o }))
+// The marks along the route in their lanes, as the kinds table places them.
+const items = objects.map(o => ({ lane: kinds[o.kind].lane, metre: o.metre, o }))
   .concat(stations.map(s => ({ lane: "st", metre: s.metre, s })))
   .sort((p, q) => p.metre - q.metre || (p.s ? -1 : 1));
 items.forEach((it, i) => { it.index = i; });
@@ -97,55 +86,53 @@ function placeLabels(list, top, bottom, size, forms, reach) {
 const stationForms = (it, len) => {
   const s = it.s, time = s.time ? s.time.slice(0, 5) : "";
   const forms = [];
-  if (time && textWidth(s.name, 10) <= len && textWidth(time, 10) <= len) forms.push([s.name, time]);
+  const width = widthIn(10);
+  if (time && width(s.name) <= len && width(time) <= len) forms.push([s.name, time]);
   const one = s.name + (time ? " " + time : "");
-  if (textWidth(one, 10) <= len) forms.push([one]);
-  else if (time) forms.push([fitText(s.name, 10, len - textWidth(" " + time, 10)) + " " + time]);
-  else forms.push([fitText(s.name, 10, len)]);
+  if (width(one) <= len) forms.push([one]);
+  else if (time) forms.push([fitText(s.name, len - width(" " + time), width) + " " + time]);
+  else forms.push([fitText(s.name, len, width)]);
   return forms;
 };
-const boardText = o => (o.values.find(v => v[0] === "text") || [])[1] || "";
 const boardForms = (it, len) => {
-  const lines = boardLines(boardText(it.o));
-  const forms = [];
+  const lines = it.o.label, forms = [];
   if (lines.length > 1 && lines.every(l => textWidth(l, 10) <= len)) forms.push(lines);
-  forms.push([fitBoard(lines, 10, len)]);
+  forms.push([fitBoard(lines, len, widthIn(10))]);
   return forms;
 };
-const valueOf = (o, key) => (o.values.find(v => v[0] === key) || [])[1];
-const signalForms = it => [[it.o.km]];
-const speedBoardForms = it => [[String(valueOf(it.o, "s") || "").replace(/ km\/h$/, "")]];
+const valueIn = (o, key) => (o.values.find(v => v[0] === key) || [])[1];
+// A signal's and a speed board's label: the one line the program wrote.
+const oneLineForms = it => [it.o.label.slice(0, 1)];
 
 function signalClass(o) {
-  const sx = String(valueOf(o, "sx") || "");
+  const sx = String(valueIn(o, "sx") || "");
   return sx === "1" ? "sig1" : sx === "2" ? "sig2" : "sigo";
 }
 function glyph(it, px) {
   const o = it.o;
   if (it.s) {
-    const z = it.s.zone.match(/(-?\d+) \.\. (-?\d+)/);
-    const z0 = z ? x(+z[1]) : px, z1 = z ? x(+z[2]) : px;
+    const z0 = x(it.s.zone[0]), z1 = x(it.s.zone[1]);
     return tag("rect", { x: Math.max(z0, T.AL - 10), y: T.band, width: Math.max(Math.min(z1, T.AR + 10) - Math.max(z0, T.AL - 10), 2), height: 10, class: "zone" }) +
       tag("line", { x1: px, y1: T.band - 3, x2: px, y2: T.band + 13, class: "stn-line" });
   }
   const y = T.mk;
-  switch (o.kind) {
+  switch (kinds[o.kind].glyph) {
     case "signal": {
       const r = T.sigRow;
       return tag("line", { x1: px, y1: r + 8, x2: px, y2: r - 4, class: "pole" }) +
         tag("circle", { cx: px, cy: r - 6, r: 4, class: signalClass(o) });
     }
-    case "speed board": return tag("rect", { x: px - 4, y: T.sbRow, width: 8, height: 8, class: "sb" });
-    case "text board": return tag("rect", { x: px - 3.5, y: T.tbRow, width: 7, height: 9, class: "tb" });
-    case "restriction warning":
+    case "speed-board": return tag("rect", { x: px - 4, y: T.sbRow, width: 8, height: 8, class: "sb" });
+    case "text-board": return tag("rect", { x: px - 3.5, y: T.tbRow, width: 7, height: 9, class: "tb" });
+    case "warning":
       return tag("polygon", { points: [px, y - 7, px + 6, y + 5, px - 6, y + 5].map(f1).join(" "), class: "warn" });
-    case "restriction start": return tag("rect", { x: px - 5, y: y - 5, width: 10, height: 10, class: "rstart" });
-    case "restriction end": return tag("rect", { x: px - 5, y: y - 5, width: 10, height: 10, class: "rend" });
+    case "restriction-start": return tag("rect", { x: px - 5, y: y - 5, width: 10, height: 10, class: "rstart" });
+    case "restriction-end": return tag("rect", { x: px - 5, y: y - 5, width: 10, height: 10, class: "rend" });
     case "countdown": return tag("rect", { x: px - 1.5, y: y - 6, width: 3, height: 12, class: "cd" });
-    case "approach marker":
+    case "approach":
       return tag("polygon", { points: [px, y - 5, px + 4, y, px, y + 5, px - 4, y].map(f1).join(" "), class: "am" });
-    case "mountain marker": return tag("line", { x1: px, y1: y - 4, x2: px, y2: y + 4, class: "mm" });
-    case "plain marker":
+    case "mountain": return tag("line", { x1: px, y1: y - 4, x2: px, y2: y + 4, class: "mm" });
+    case "plain":
       return tag("polygon", { points: [px, y - 5, px + 4, y, px, y + 5, px - 4, y].map(f1).join(" "), class: "pm" });
     default:  // a cell with only a mark
       return tag("circle", { cx: px, cy: y, r: 2, class: "am" });
@@ -160,25 +147,24 @@ const boxPath = (x0, y0, w, h) => "M" + f1(x0) + " " + f1(y0) + "h" + w + "v" + 
 const polyPath = pts => "M" + pts.map(f1).join(" ") + "z";
 function glyphPath(it, px) {
   if (it.s) {
-    const z = it.s.zone.match(/(-?\d+) \.\. (-?\d+)/);
-    const z0 = Math.max(z ? x(+z[1]) : px, T.AL - 10), z1 = Math.min(z ? x(+z[2]) : px, T.AR + 10);
+    const z0 = Math.max(x(it.s.zone[0]), T.AL - 10), z1 = Math.min(x(it.s.zone[1]), T.AR + 10);
     return [["zone", boxPath(z0, T.band, f1(Math.max(z1 - z0, 2)), 10)], ["stn-line", "M" + f1(px) + " " + (T.band - 3) + "V" + (T.band + 13)]];
   }
   const o = it.o, y = T.mk;
-  switch (o.kind) {
+  switch (kinds[o.kind].glyph) {
     case "signal": {
       const r = T.sigRow;
       return [["pole", "M" + f1(px) + " " + (r + 8) + "V" + (r - 4)], [signalClass(o), circlePath(px, r - 6, 4)]];
     }
-    case "speed board": return [["sb", boxPath(px - 4, T.sbRow, 8, 8)]];
-    case "text board": return [["tb", boxPath(px - 3.5, T.tbRow, 7, 9)]];
-    case "restriction warning": return [["warn", polyPath([px, y - 7, px + 6, y + 5, px - 6, y + 5])]];
-    case "restriction start": return [["rstart", boxPath(px - 5, y - 5, 10, 10)]];
-    case "restriction end": return [["rend", boxPath(px - 5, y - 5, 10, 10)]];
+    case "speed-board": return [["sb", boxPath(px - 4, T.sbRow, 8, 8)]];
+    case "text-board": return [["tb", boxPath(px - 3.5, T.tbRow, 7, 9)]];
+    case "warning": return [["warn", polyPath([px, y - 7, px + 6, y + 5, px - 6, y + 5])]];
+    case "restriction-start": return [["rstart", boxPath(px - 5, y - 5, 10, 10)]];
+    case "restriction-end": return [["rend", boxPath(px - 5, y - 5, 10, 10)]];
     case "countdown": return [["cd", boxPath(px - 1.5, y - 6, 3, 12)]];
-    case "approach marker": return [["am", polyPath([px, y - 5, px + 4, y, px, y + 5, px - 4, y])]];
-    case "mountain marker": return [["mm", "M" + f1(px) + " " + (y - 4) + "V" + (y + 4)]];
-    case "plain marker": return [["pm", polyPath([px, y - 5, px + 4, y, px, y + 5, px - 4, y])]];
+    case "approach": return [["am", polyPath([px, y - 5, px + 4, y, px, y + 5, px - 4, y])]];
+    case "mountain": return [["mm", "M" + f1(px) + " " + (y - 4) + "V" + (y + 4)]];
+    case "plain": return [["pm", polyPath([px, y - 5, px + 4, y, px, y + 5, px - 4, y])]];
     default: return [["am", circlePath(px, y, 2)]];
   }
 }
@@ -230,8 +216,8 @@ function drawProfiles(scales) {
   // The lines where a range begins and where the route ends run through
   // the profiles: labels keep off them.
   const boxes = [];
-  data.ranges.concat([{ start: L }]).forEach(r => {
-    if (r.start > a && r.start < b) boxes.push([x(r.start) - 1.5, x(r.start) + 1.5, T.gT - 2, T.sB]);
+  KM.slice(1).map(p => p[0]).concat([L]).forEach(m => {
+    if (m > a && m < b) boxes.push([x(m) - 1.5, x(m) + 1.5, T.gT - 2, T.sB]);
   });
   const free = (x0, x1, y0, y1) => boxes.every(q => q[1] <= x0 || q[0] >= x1 || q[3] <= y0 || q[2] >= y1);
   const clipX = v => Math.max(T.AL - 2, Math.min(T.AR + 2, v));
@@ -260,7 +246,7 @@ function drawProfiles(scales) {
     // outline of one shape a side, each run of equal columns one step.
     const first = Math.floor(T.AL - 2), up = new Float64Array(Math.ceil(T.AR + 2) - first + 2), down = up.slice();
     for (const [c0, c1, g] of gradientRuns) {
-      if (g === -1000 || g === 0) continue;
+      if (g === null || g === 0) continue;
       const x0 = clipX(x(c0 * CELL)), x1 = clipX(x((c1 + 1) * CELL));
       for (let col = Math.floor(x0); col <= Math.max(Math.ceil(x1) - 1, Math.floor(x0)); ++col) {
         const k = col - first;
@@ -281,7 +267,7 @@ function drawProfiles(scales) {
     fall = outline(down);
   } else {
     for (const [c0, c1, g] of gradientRuns) {
-      if (g === -1000 || g === 0) continue;
+      if (g === null || g === 0) continue;
       const x0 = clipX(x(c0 * CELL)), x1 = clipX(x((c1 + 1) * CELL)), y = gMid - g * gScale;
       const d = "M" + f1(x0) + " " + f1(gMid) + "H" + f1(Math.max(x1, x0 + 0.5)) + "V" + f1(y) + "H" + f1(x0) + "Z";
       if (g > 0) climb += d; else fall += d;
@@ -319,10 +305,10 @@ function drawProfiles(scales) {
   let lastLabel = -Infinity;
   // Hundreds of curves in view are drawn as one path a side, not one
   // rectangle each: the browser lays out a path at once.
-  const shownCurves = curves.filter(c => !(c[1] + 50 < a || c[0] - 50 > b));
+  const shownCurves = curves.filter(c => c[1] >= a && c[0] <= b);
   const merged = shownCurves.length > 150, sides = { "curve-r": "", "curve-l": "" };
   for (const c of shownCurves) {
-    const x0 = clipX(x(c[0] - 25)), x1 = clipX(x(c[1] + 25)), hgt = Math.min(7, 7 * 300 / c[2] + 2);
+    const x0 = clipX(x(c[0])), x1 = clipX(x(c[1])), hgt = Math.min(7, 7 * 300 / c[2] + 2);
     const box = { x: x0, y: c[3] ? cMid - hgt : cMid, width: Math.max(x1 - x0, 1), height: hgt, class: c[3] ? "curve-r" : "curve-l" };
     if (merged)  // on whole pixels, as they are drawn (crisp edges)
       sides[box.class] += "M" + Math.round(box.x) + " " + Math.round(box.y) + "h" + Math.max(Math.round(box.width), 1) +
@@ -398,17 +384,13 @@ function drawProfiles(scales) {
 // The kilometre axis: ticks every 50 m and up, as far apart as their
 // labels need; where a kilometric range begins, both counts.
 function drawAxis() {
-  const px = (T.AR - T.AL) / (b - a);
   let widest = 0;
-  for (const m of [a, b]) widest = Math.max(widest, textWidth((lineMetre(m) / 1000).toFixed(2), 11));
-  let step = 50;
-  const digitsOf = st => st >= 1000 ? 0 : st >= 100 ? 1 : 2;
-  while (step * px < widest + 14 - (2 - digitsOf(step)) * 6) step = niceStep(step * 1.5);
-  const digits = digitsOf(step);
+  for (const m of [a, b]) widest = Math.max(widest, textWidth(kmAt(m), 11));
+  const step = tickStep(b - a, T.AR - T.AL, widest + 10);
   const grid = [], out = [];
   let last = -Infinity;
-  for (const [m, l] of ticks(a, b, step)) {
-    const tx = x(m), label = (l / 1000).toFixed(digits).replace(/^-0(\.0*)?$/, "0$1"), w = textWidth(label, 11);
+  for (const [m, l] of kmTicks(KM, a, b, step)) {
+    const tx = x(m), label = kmText(l), w = textWidth(label, 11);
     grid.push("M" + f1(tx) + " " + f1(T.gT) + "V" + f1(T.sB) + "M" + f1(tx) + " " + f1(T.stT) + "V" + f1(T.mB));
     out.push(tag("line", { x1: tx, y1: T.aY, x2: tx, y2: T.aY + 6, class: "ink-s" }));
     const l0 = Math.max(tx - w / 2, T.G + 2);
@@ -416,16 +398,16 @@ function drawAxis() {
     out.push(tag("text", { x: l0 + w / 2, y: T.aY + 18, "font-size": 11, "text-anchor": "middle" }, label));
     last = l0 + w;
   }
-  // Where the count changes.
+  // Where the count changes: the count before it, carried on to there, and
+  // the count that begins.
   last = -Infinity;
   const ranges = [];
-  data.ranges.forEach((r, i) => {
-    if (r.start <= a || r.start >= b || r.start <= 0) return;
-    const tx = x(r.start);
+  KM.forEach((p, i) => {
+    if (i === 0 || p[0] <= a || p[0] >= b || p[0] <= 0) return;
+    const q = KM[i - 1], tx = x(p[0]);
     ranges.push(tag("line", { x1: tx, y1: T.gT, x2: tx, y2: T.sB, class: "range" }) +
       tag("line", { x1: tx, y1: T.mk - 8, x2: tx, y2: T.aY + 6, class: "range" }));
-    const before = i === 0 ? "route " + mark(r.start) : mark(lineMetre(r.start - 1) - 1);
-    const t = before + " | " + mark(r.reference - r.start), w = textWidth(t, 10);
+    const t = (q[3] ? "" : "route ") + kmText(q[1] + q[2] * (p[0] - q[0])) + " | " + kmText(p[1]), w = textWidth(t, 10);
     const l0 = Math.min(Math.max(tx - w / 2, T.G + 2), T.W - 2 - w);
     if (l0 < last + 8) return;
     last = l0 + w;
@@ -447,7 +429,7 @@ function gutter() {
   title(T.gT + 24, ["climb", "up"], 10, "climb");
   title(T.gB - 3, ["fall", "dn"], 10, "fall");
   title(T.hT + 11, ["Height m", "Ht m", "m"], 11, "t-height");
-  title(T.cB - 3, ["curves", "curv", "R"], 10);
+  title(T.cB - 3, curvesEstimated ? ["curves \u2248", "curv \u2248", "R \u2248"] : ["curves", "curv", "R"], 10);
   title(T.sT + 11, ["Speed km/h", "Speed", "km/h"], 11, "");
   title(T.band + 9, ["stations", "stns", "st"], 10);
   title(T.sigRow, ["signals", "sig."], 10);
@@ -455,7 +437,7 @@ function gutter() {
   title(T.tbRow + 8, ["text boards", "boards", "tb"], 10);
   title(T.mk + 4, ["restrictions, markers", "markers", "mk"], 10);
   title(T.mB, ["mountains", "mount.", "mt"], 10);
-  title(T.aY + 18, [data.ranges.length ? "line km" : "route km", "km"], 11);
+  title(T.aY + 18, [KM.some(p => p[3]) ? "line km" : "route km", "km"], 11);
   return s.join("");
 }
 
@@ -466,8 +448,8 @@ function laneLabels(which) {
   const margin = 12 * (b - a) / (T.AR - T.AL), labelled = new Map();
   const placed = {
     st: [T.stT, T.stB, stationForms, 10, 40],
-    sig: [T.sigT, T.sigB, signalForms, 10, 24],
-    sb: [T.sbT, T.sbB, speedBoardForms, 10, 24],
+    sig: [T.sigT, T.sigB, oneLineForms, 10, 24],
+    sb: [T.sbT, T.sbB, oneLineForms, 10, 24],
     tb: [T.tbT, T.tbB, boardForms, 10, 40],
   };
   for (const lane of which) {
@@ -490,8 +472,12 @@ function itemGroup(it, px, label) {
       body += tag("line", { x1: px, y1: from, x2: centre, y2: bottom + 2, class: it.lane === "st" ? "lead-stn" : "lead" });
     body += "<g class=\"lbl " + labelClass[it.lane] + "\">" + s + "</g>";
   }
-  return it.s ? "<g class=\"stn\" data-station=\"" + it.s.entry + "\">" + body + "</g>"
-    : "<g class=\"obj\" data-cell=\"" + it.o.cell + "\">" + body + "</g>";
+  // Each mark says what it is, where, and its label's text: the same words
+  // as render's drawing of it.
+  const what = " data-kind=\"" + esc(it.s ? "station" : kinds[it.o.kind].name) + "\" data-metre=\"" + it.metre +
+    "\" data-label=\"" + esc((it.s || it.o).label.join(" | ")) + "\">";
+  return it.s ? "<g class=\"stn\" data-station=\"" + it.s.entry + "\"" + what + body + "</g>"
+    : "<g class=\"obj\" data-cell=\"" + it.o.cell + "\"" + what + body + "</g>";
 }
 
 // Everything along the route for the stretch a .. b; with `dry`, only its
@@ -535,6 +521,15 @@ function trackMarkup(r) {
     }
     groups.push(itemGroup(it, px, label));
   }
+  // The zones of stations that stand outside the stretch while their zones
+  // reach into it.
+  for (const st of stations) {
+    if (st.metre >= a - margin && st.metre < b + margin) continue;
+    if (st.zone[1] < a || st.zone[0] > b) continue;
+    const z0 = Math.max(x(st.zone[0]), T.AL - 10), z1 = Math.min(x(st.zone[1]), T.AR + 10);
+    groups.push(tag("rect", { x: z0, y: T.band, width: Math.max(z1 - z0, 2), height: 10, class: "zone",
+      "data-zone-of": st.entry }));
+  }
   // Zones under the stations' lines, markers under the boards' glyphs.
   const order = ["zone", "stn-line"];
   for (const c of order.concat(Object.keys(joined).filter(c => !order.includes(c))))
@@ -570,6 +565,3 @@ const addLabelGroups = list => {
   const g = $("labelled");
   if (g) g.insertAdjacentHTML("beforeend", list.join(""));
 };
-)js";
-
-}  // namespace tool

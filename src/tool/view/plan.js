@@ -1,12 +1,3 @@
-#include "tool/view_assets.h"
-
-namespace tool {
-
-// The plan is drawn from the trace's own coordinates (to the millimetre)
-// for the stretch shown: whole, it shows the line; zoomed, it is magnified
-// to the stretch, which it marks, with its stations, signals, kilometres
-// and a scale for that magnification.
-const char* const view_script_plan = R"js(
 const planSvg = $("plan"), overviewSvg = $("overview");
 let PL = null;  // the plan as last drawn: its transform and projected samples
 
@@ -54,8 +45,8 @@ function planMarkup(r) {
   const whole = b - a >= M * 0.999;
   let ci = 0;
   const inCurve = m => {
-    while (ci < curves.length && curves[ci][1] + 25 < m) ++ci;
-    return ci < curves.length && curves[ci][0] - 25 <= m;
+    while (ci < curves.length && curves[ci][1] < m) ++ci;
+    return ci < curves.length && curves[ci][0] <= m;
   };
   const px = new Float64Array(P.m.length), py = new Float64Array(P.m.length);
   const last = {};
@@ -125,19 +116,18 @@ function planMarkup(r) {
     s.push(tag("circle", { cx: X(p[0]), cy: Y(p[1]), r: 4.5, class: "stn-dot" }));
   }
   s.push(dotsDrawn);
-  for (const [qx, qy, st] of stationDots) {
+  for (const [qx, qy] of stationDots) {
     boxes.push([qx - 5, qy - 5, qx + 5, qy + 5]);
   }
   for (const [qx, qy, st] of stationDots) label(qx, qy, st.name, 11, "t-stn");
   // Kilometres along the trace, as far apart as their labels need.
-  const kmStep = Math.max(niceStep(90 / scale), 50);
+  const kmStep = tickStep(1, scale, 90);
   const span = whole ? [0, L] : [Math.max(0, a - (b - a)), Math.min(M, b + (b - a))];
-  const digits = kmStep >= 1000 ? 0 : kmStep >= 100 ? 1 : 2;
-  for (const [m, l] of ticks(span[0], span[1], kmStep)) {
+  for (const [m, l] of kmTicks(KM, span[0], span[1], kmStep)) {
     if (m <= 0 || m > L) continue;
     const p = planAt(m), qx = p && X(p[0]), qy = p && Y(p[1]);
     if (!p || !inside(qx, qy, -4)) continue;
-    if (label(qx, qy, (l / 1000).toFixed(digits) + " km", 10, "faint"))
+    if (label(qx, qy, kmText(l), 10, "faint"))
       s.push(tag("circle", { cx: qx, cy: qy, r: 1.8, class: "tick-dot" }));
   }
   s.push("<g id=\"plan-overlay\"></g>");
@@ -168,6 +158,3 @@ const overviewMetre = clientX => {
   const r = overviewSvg.getBoundingClientRect();
   return (clientX - r.left - 6 * r.width / +overviewSvg.dataset.width) / (r.width - 12 * r.width / +overviewSvg.dataset.width) * M;
 };
-)js";
-
-}  // namespace tool

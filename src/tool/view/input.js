@@ -1,10 +1,3 @@
-#include "tool/view_assets.h"
-
-namespace tool {
-
-// Showing a stretch, and everything a person does to choose one or to ask
-// about what it holds.
-const char* const view_script_input = R"js(
 const tip = $("tip"), status = $("status"), readout = $("readout");
 const rows = Array.from(document.querySelectorAll("#stations tbody tr"));
 let cursor = null;            // route metre under the pointer
@@ -47,7 +40,7 @@ function drawOverlay() {
   if (cursor !== null) {
     const g = runValue(data.gradient, cursor), v = runValue(data.speed, cursor);
     r = "km " + kmAt(cursor) + " \u00b7 " + (v ? v + " km/h" : "no line speed") +
-      (g !== null && g !== -1000 ? " \u00b7 " + g + " \u2030" : "") + " \u00b7 height " + f1(heightAt(cursor)) + " m";
+      (g !== null ? " \u00b7 " + g + " \u2030" : "") + " \u00b7 height " + f1(heightAt(cursor)) + " m";
   }
   if (measure) {
     const to = measure.to !== null ? measure.to : cursor;
@@ -67,7 +60,8 @@ function drawOverlay() {
 // then a fraction of a redraw, and a wheel, a drag or a key is answered in
 // the next frame. A new stretch drops the parts still to come.
 let pending = false, hashTimer = 0;
-let later = [], laterAsked = false, settledWaiters = [];
+let later = [], laterAsked = false;
+const settledWaiters = [];
 const labelsAFrame = 50;
 function askLater() {
   if (!laterAsked) { laterAsked = true; requestAnimationFrame(runLater); }
@@ -202,21 +196,32 @@ function ask() {
 }
 // Resolves once the stretch asked for is drawn whole.
 const settled = () => new Promise(r => { settledWaiters.push(r); settle(); });
+// The narrowest stretch shown, in metres.
+const narrowest = 100;
 function show(from, to) {
-  const width = Math.min(Math.max(to - from, 200), M);
+  const width = Math.min(Math.max(to - from, narrowest), M);
   from = Math.max(0, Math.min(from, M - width));
+  if (from === a && from + width === b) return;  // nothing moves: nothing is drawn again
   a = from; b = from + width;
+  tip.hidden = true;  // details of what was under the pointer no longer apply
   ask();
 }
+// Zooms by `factor` around route metre `at` (the middle when not given),
+// which stays where it is; at the narrowest or the widest, nothing moves.
 const zoom = (factor, at) => {
   const m = at === undefined ? (a + b) / 2 : at;
-  show(m - (m - a) * factor, m + (b - m) * factor);
+  const width = Math.min(Math.max((b - a) * factor, narrowest), M), k = width / (b - a);
+  show(m - (m - a) * k, m - (m - a) * k + width);
 };
+// A wheel's zoom factor, in proportion to how far it turned: a notch of a
+// mouse wheel (100 pixels) zooms by a quarter, a trackpad's small steps a little.
+const wheelFactor = ev => Math.pow(2, Math.max(-5, Math.min(5,
+  ev.deltaY * (ev.deltaMode === 1 ? 33 : ev.deltaMode === 2 ? 800 : 1) / 310)));
 const pan = f => show(a + (b - a) * f, b + (b - a) * f);
 const fit = () => show(0, M);
 function fromHash() {
   const h = location.hash.match(/from=(-?[\d.]+)&to=(-?[\d.]+)/);
-  if (h && +h[2] > +h[1]) { a = Math.max(0, +h[1]); b = Math.min(M, +h[2]); show(a, b); return true; }
+  if (h && +h[2] > +h[1]) { show(Math.max(0, +h[1]), Math.min(M, +h[2])); return true; }
   return false;
 }
 
@@ -227,13 +232,13 @@ function details(it) {
   if (it.s) {
     const s = it.s;
     return "<b>station " + esc(s.name) + "</b>" + rowsOf([["km", s.km], ["route metre", s.metre],
-      ["zone", s.zone], ["time", s.time], ["type", s.type], ["entry", s.entry],
+      ["zone", "km " + kmAt(s.zone[0]) + " to " + kmAt(s.zone[1])], ["time", s.time], ["type", s.type], ["entry", s.entry],
       ["record", s.origin || (data.with_origins ? "none" : "")]]);
   }
   const o = it.o;
-  return "<b>" + esc(o.kind) + "</b>" + rowsOf([["km", o.km], ["route metre", o.metre], ["cell", o.cell]]
+  return "<b>" + esc(kinds[o.kind].name) + "</b>" + rowsOf([["km", o.km], ["route metre", o.metre], ["cell", o.cell]]
     .concat(o.values).concat([["mark (b11)", o.mark || ""], ["line speed", o.speed_kmh + " km/h"],
-      ["gradient", o.gradient === -100 ? "" : o.gradient + " per mille"], ["adhesion", o.adhesion],
+      ["gradient", o.gradient === null ? "" : o.gradient + " per mille"], ["adhesion", o.adhesion],
       ["mountain", o.mountain || ""], ["record", o.origin || (data.with_origins ? "none" : "")],
       ["mark's record", o.mark_origin && o.mark_origin !== o.origin ? o.mark_origin : ""]]));
 }
@@ -243,12 +248,13 @@ function stretchDetails(m, y) {
   const span = r => "km " + kmAt(r[0] * CELL) + " to " + kmAt((r[1] + 1) * CELL);
   const pairs = [["km", kmAt(m)], ["route metre", Math.round(m)], ["height", f1(heightAt(m)) + " m"]];
   const g = runAt(data.gradient), v = runAt(data.speed), mt = runAt(data.mountain);
-  if (g && g[2] !== -1000) pairs.push(["gradient", g[2] + " per mille, " + span(g)]);
+  if (g && g[2] !== null) pairs.push(["gradient", g[2] + " per mille, " + span(g)]);
   if (v) pairs.push(["line speed", v[2] + " km/h, " + span(v)]);
   const rs = data.restrictions.find(r => r[0] <= m && m <= r[1]);
   if (rs) pairs.push(["restriction", rs[2] + " km/h, km " + kmAt(rs[0]) + " to " + kmAt(rs[1])]);
-  const c = curves.find(c => c[0] - 25 <= m && m <= c[1] + 25);
-  if (c) pairs.push(["curve", (c[3] ? "right" : "left") + ", radius " + c[2] + " m, km " + kmAt(c[0]) + " to " + kmAt(c[1])]);
+  const c = curves.find(c => c[0] <= m && m < c[1]);
+  if (c) pairs.push(["curve", (c[3] ? "right" : "left") + ", class " + c[4] + ", radius " + c[2] + " m, km " + kmAt(c[0]) + " to " + kmAt(c[1]) +
+    (curvesEstimated ? " (ends estimated from the plan's samples)" : "")]);
   if (mt && mt[2]) pairs.push(["mountain", "type " + mt[2] + ", " + span(mt)]);
   return "<b>" + (y < T.hT ? "gradient" : y < T.cT ? "height" : y < T.sT ? "curves" : y < T.stT ? "speed" : "mountain") +
     "</b>" + rowsOf(pairs);
@@ -348,9 +354,15 @@ const endPointer = ev => {
   if (ev.type === "pointerup" && wasDrag && !wasDrag.moved && pointers.size === 0) {
     const [px, py] = local(trackSvg, ev), it = itemAt(px, py);
     if (it) { selected = it.index; drawOverlay(); showTip(details(it), ev.clientX, ev.clientY); }
+    else tip.hidden = true;  // a tap elsewhere closes the details
   }
 };
 trackSvg.addEventListener("pointerup", endPointer);
+// A double click or a double tap zooms in on its place.
+trackSvg.addEventListener("dblclick", ev => {
+  const [px] = local(trackSvg, ev);
+  if (px >= T.AL && px <= T.AR) zoom(0.5, metreAt(px));
+});
 trackSvg.addEventListener("pointercancel", endPointer);
 trackSvg.addEventListener("pointerleave", ev => {
   if (ev.pointerType !== "mouse" || pointers.size) return;
@@ -361,7 +373,7 @@ trackSvg.addEventListener("wheel", ev => {
   if (px < T.AL - 8 || px > T.AR + 8 || py > T.aY + 40) return;
   ev.preventDefault();
   if (ev.shiftKey || Math.abs(ev.deltaX) > Math.abs(ev.deltaY)) pan((ev.deltaX || ev.deltaY) > 0 ? 0.1 : -0.1);
-  else zoom(ev.deltaY > 0 ? 1.25 : 0.8, metreAt(px));
+  else zoom(wheelFactor(ev), metreAt(px));
 }, { passive: false });
 
 // The plan: the pointer's nearest point of the trace is the cursor; the
@@ -394,7 +406,7 @@ planSvg.addEventListener("wheel", ev => {
   const m = planMetre(ev);
   if (m === null) return;
   ev.preventDefault();
-  zoom(ev.deltaY > 0 ? 1.25 : 0.8, Math.max(a, Math.min(b, m)));
+  zoom(wheelFactor(ev), Math.max(a, Math.min(b, m)));
 }, { passive: false });
 
 // The overview: a press or a drag puts the stretch shown there.
@@ -414,13 +426,13 @@ overviewSvg.addEventListener("pointercancel", () => { overviewDrag = false; });
 function choose(i) {
   if (i < 0 || i >= items.length) return;
   selected = i;
-  const m = items[i].metre;
+  const m = items[i].metre, open = !tip.hidden;
   if (m < a || m > b) show(m - (b - a) / 2, m + (b - a) / 2);
   else drawOverlay();
   trackSvg.setAttribute("aria-label", itemLabel(items[i]));
-  if (!tip.hidden) tipFor(items[i]);
+  if (open) tipFor(items[i]);
 }
-const itemLabel = it => it.s ? "station " + it.s.name + ", km " + it.s.km : it.o.kind + ", km " + it.o.km;
+const itemLabel = it => it.s ? "station " + it.s.name + ", km " + it.s.km : kinds[it.o.kind].name + ", km " + it.o.km;
 function tipFor(it) {
   requestAnimationFrame(() => {
     const r = trackSvg.getBoundingClientRect(), k = r.width / T.W;
@@ -495,7 +507,7 @@ $("search").addEventListener("submit", ev => {
   if (!found || found.query !== q) {
     const list = [];
     const lm = parseKm(q);
-    if (lm !== null) routeMetresOfKm(lm).forEach(m => list.push({ m, what: "km " + mark(lm) + (routeMetresOfKm(lm).length > 1 ? " (route metre " + m + ")" : "") }));
+    if (lm !== null) routeMetresOfKm(KM, lm, M).forEach(m => list.push({ m, what: "km " + kmText(lm) + (routeMetresOfKm(KM, lm, M).length > 1 ? " (route metre " + m + ")" : "") }));
     const f = fold(q);
     stations.filter(s => fold(s.name).includes(f)).forEach(s => list.push({ m: s.metre, what: s.name + ", km " + s.km, entry: s.entry }));
     found = { query: q, list, at: -1 };
@@ -610,6 +622,3 @@ finish();
 }
 window.scenarioView = { show, fit, zoom, shown: () => [a, b], settled, exportSvg, exportPng,
   layout: () => T, items: () => items.length };
-)js";
-
-}  // namespace tool
