@@ -122,13 +122,15 @@ compiler::finding reserved_slot_finding(compiler::fault_code code,
       ": no package of these documents can be written (the generator stops with \" Errore n. " +
       number + "\")";
   const size_t cell = static_cast<size_t>(model::stamp_cell);
+  // The first metre whose object stands past cell 1.
+  int32_t clear = 0;
+  while (model::point_cell(clear) <= model::stamp_cell) ++clear;
   const compiler::record_origin* holder =
       cell < origins.cells.size() ? &origins.cells[cell] : nullptr;
   if (holder && holder->line > 0 && holder->document != compiler::source_document::none) {
     f.document = holder->document;
     f.line = holder->line;
     f.column = holder->column;
-    f.position = static_cast<int32_t>(model::cell_start_metre(model::stamp_cell));
     f.message = "this \"" +
                 runtime::as_typed(runtime::windows1252_to_utf8(
                     std::string_view(holder->keyword).substr(0, quoted_length))) +
@@ -137,12 +139,10 @@ compiler::finding reserved_slot_finding(compiler::fault_code code,
                      ? "second word holds the package's stamp"
                      : "third word holds a check code of the package's names") +
                 outcome + ". Move the " + std::string(record_summary(*holder)) + " to " +
-                std::to_string(model::cell_start_metre(model::stamp_cell + 1)) +
-                " m or further along the route";
+                std::to_string(clear) + " m or further along the route";
   } else {
     f.message = std::string(compiler::fault_meaning(code)) + outcome +
-                ". Move the records at the route's start (the first " +
-                std::to_string(model::cell_start_metre(model::stamp_cell + 1)) +
+                ". Move the records at the route's start (before " + std::to_string(clear) +
                 " m) further along";
   }
   return f;

@@ -341,7 +341,7 @@ namespace {
 std::string utf16_message(const std::string& name, const std::string& sign) {
   return "the " + name + " is saved as UTF-16 (" + sign +
          "), which the compile reads byte by byte as Windows-1252 and finds no record in: save "
-         "it as Windows-1252 (\"ANSI\" in Notepad's Save As)";
+         "it as Windows-1252 (\"ANSI\" in Notepad's Save As) or as UTF-8";
 }
 
 }  // namespace
