@@ -18,7 +18,7 @@ _scenario_tool() {
 
   local commands="check compile documents inspect lsp render timetable view help"
   local refused="unknown-keyword field-count misplaced-record ambiguous-keyword dash-keyword
-    value-range field-order empty-field no-end-marker timetable-impossible"
+    value-range field-order empty-field no-end-marker timetable-impossible unfit-character"
   local kinds="$refused out-of-order utf8-in-document header-key text-too-long after-end-marker
     cut-short speed-step speed-value train-value time-value gradient-value backward-range in-station-zone
     line-above-board restriction-above-line past-route-end past-terminus timetable-backwards

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 
 #include "checker/fault_context.h"
 #include "checker/format_warnings.h"
@@ -103,12 +104,17 @@ check_report check_documents_counted(const check_input& input, const check_optio
   // only when a finding kept needs it (on a long route, for every record of
   // a document of thousands of lines, it would take minutes).
   compiler::compile_origins origins;
-  if (std::any_of(found.begin(), found.end(), [&](const compiler::finding& f) {
+  // A record on the cell the package is stamped in: the compile finds no
+  // fault, but the package can never be written.
+  const std::optional<compiler::fault_code> slot =
+      reserved_slot_fault(compiled, own ? nullptr : input.slots_before_stamping);
+  if (slot || std::any_of(found.begin(), found.end(), [&](const compiler::finding& f) {
         return taken_cell(f).has_value() || held_cell(rd, f).has_value();
       })) {
     ci.origins = &origins;
     compiler::compile_documents(ci);
   }
+  if (slot) found.push_back(reserved_slot_finding(*slot, origins));
   for (compiler::finding& f : found) add_context(f, held_cell(rd, f), compiled, origins);
   mark_columns(found, input);
   return report;

@@ -29,6 +29,8 @@
 #include "compiler/compile.h"
 #include "compiler/faults.h"
 #include "compiler/finding.h"
+#include "model/package_writer.h"
+#include "runtime/document_encoding.h"
 
 namespace checker {
 
@@ -59,12 +61,19 @@ struct check_report {
 struct check_input {
   std::string_view line_description;
   std::string_view train_document;
+  // How each document's bytes were read (runtime::decode_document; the
+  // texts above are the decoded ones): said as a warning of its own.
+  runtime::text_reading line_reading = {};
+  runtime::text_reading train_reading = {};
   // The compile of these two documents, when the caller makes it (the
   // `compile` command, to write it) on another thread: the check reads the
   // documents line by line first and waits for it only then. Without it the
   // check compiles them itself, beside its reading. Only read; the names it
   // is made with and the stamped slots matter to no finding.
   std::shared_future<const compiler::compile_result*> compiling = {};
+  // What the reserved slots held before the caller stamped that compile
+  // (read once `compiling` is ready); null when it was not stamped.
+  const model::stamp_outcome* slots_before_stamping = nullptr;
 };
 
 // Every finding, in document order (the line description first); a fault

@@ -5,6 +5,8 @@
 #include "checker/format_warnings.h"
 #include "checker/keywords.h"
 #include "model/format_units.h"
+#include "model/package_format.h"
+#include "model/package_writer.h"
 #include "model/track_grid.h"
 #include "runtime/field_reader.h"
 #include "runtime/printable_text.h"
@@ -93,6 +95,60 @@ std::string_view record_summary(const compiler::record_origin& r) {
 }
 
 }  // namespace
+
+std::optional<compiler::fault_code> reserved_slot_fault(
+    const compiler::compile_result& compiled, const model::stamp_outcome* before_stamping) {
+  if (!compiled.compiled.has_grid() ||
+      compiled.compiled.grid.size() <= static_cast<size_t>(model::stamp_cell))
+    return std::nullopt;
+  switch (before_stamping ? *before_stamping : model::reserved_slots_in_use(compiled.compiled)) {
+    case model::stamp_outcome::stamp_slot_taken:
+      return compiler::fault_code::stamp_slot_taken;
+    case model::stamp_outcome::code_slot_taken:
+      return compiler::fault_code::check_code_slot_taken;
+    case model::stamp_outcome::stamped:
+      break;
+  }
+  return std::nullopt;
+}
+
+compiler::finding reserved_slot_finding(compiler::fault_code code,
+                                        const compiler::compile_origins& origins) {
+  compiler::finding f;
+  f.level = compiler::diagnostic_level::error;
+  f.code = code;
+  f.from_compile = true;
+  f.document = compiler::source_document::train_document;
+  const std::string number = std::to_string(compiler::fault_number(code));
+  const std::string outcome =
+      ": no package of these documents can be written (the generator stops with \" Errore n. " +
+      number + "\")";
+  const size_t cell = static_cast<size_t>(model::stamp_cell);
+  // The first metre whose object stands past cell 1.
+  int32_t clear = 0;
+  while (model::point_cell(clear) <= model::stamp_cell) ++clear;
+  const compiler::record_origin* holder =
+      cell < origins.cells.size() ? &origins.cells[cell] : nullptr;
+  if (holder && holder->line > 0 && holder->document != compiler::source_document::none) {
+    f.document = holder->document;
+    f.line = holder->line;
+    f.column = holder->column;
+    f.message = "this \"" +
+                runtime::as_typed(runtime::windows1252_to_utf8(
+                    std::string_view(holder->keyword).substr(0, quoted_length))) +
+                "\" record is laid on cell 1, whose " +
+                (code == compiler::fault_code::stamp_slot_taken
+                     ? "second word holds the package's stamp"
+                     : "third word holds a check code of the package's names") +
+                outcome + ". Move the " + std::string(record_summary(*holder)) + " to " +
+                std::to_string(clear) + " m or further along the route";
+  } else {
+    f.message = std::string(compiler::fault_meaning(code)) + outcome +
+                ". Move the records at the route's start (before " + std::to_string(clear) +
+                " m) further along";
+  }
+  return f;
+}
 
 // What an author needs besides the fault itself: the record that holds a
 // taken cell (named in the message when the fault's position is the cell's,

@@ -9,6 +9,7 @@
 
 #include "checker/reading.h"
 #include "compiler/compile.h"
+#include "model/package_writer.h"
 
 namespace checker {
 
@@ -27,6 +28,18 @@ void locate(const reading& rd, compiler::compile_fault& fault);
 void add_context(compiler::finding& f, std::optional<int32_t> held,
                  const compiler::compile_result& compiled,
                  const compiler::compile_origins& origins);
+
+// Whether the compiled scenario leaves the slots the package's stamp and
+// check code are kept in free; a record that fills one makes every package
+// of these documents fail, so the checker says so as an error.
+// `before_stamping`, when given, is what the slots held before a caller
+// stamped the compile.
+std::optional<compiler::fault_code> reserved_slot_fault(
+    const compiler::compile_result& compiled, const model::stamp_outcome* before_stamping);
+// That error, at the record that laid cell 1 (from `origins`), or in the
+// train document with no line when no record of the documents did.
+compiler::finding reserved_slot_finding(compiler::fault_code code,
+                                        const compiler::compile_origins& origins);
 
 // The compile's fault among the reading's findings: in place of the
 // reading's own word for the same record, with the words that tell an

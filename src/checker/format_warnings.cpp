@@ -6,6 +6,7 @@
 #include "checker/keywords.h"
 #include "checker/refusals.h"
 #include "compiler/field_words.h"
+#include "runtime/document_encoding.h"
 #include "runtime/text_lines.h"
 #include "runtime/windows1252.h"
 
@@ -357,28 +358,58 @@ std::optional<compiler::finding> swapped_documents(const check_input& input) {
 
 namespace {
 
-// UTF-16 text: a byte-order mark, or a NUL in every other byte of its
-// beginning (ASCII text in UTF-16 without a mark). What it begins with, for
-// the message, or nothing.
-std::optional<std::string> utf16_sign(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE")) return "it begins with bytes FF FE";
-  if (bytes.starts_with("\xFE\xFF")) return "it begins with bytes FE FF";
-  const std::string_view start = bytes.substr(0, 256);
-  if (start.size() < 4) return std::nullopt;
-  size_t nul_even = 0, nul_odd = 0;
-  for (size_t i = 0; i < start.size(); ++i)
-    if (start[i] == '\0') ++(i % 2 == 0 ? nul_even : nul_odd);
-  const size_t half = start.size() / 2;
-  if (nul_odd * 4 >= half * 3 || nul_even * 4 >= half * 3) return "every other byte is 00";
-  return std::nullopt;
-}
-
 const char* document_name(compiler::source_document document) {
   return document == compiler::source_document::train_document ? "train document"
                                                                : "line description";
 }
 
 }  // namespace
+
+namespace {
+
+std::string utf16_message(const std::string& name, const std::string& sign) {
+  return "the " + name + " is saved as UTF-16 (" + sign +
+         "), which the compile reads byte by byte as Windows-1252 and finds no record in: save "
+         "it as Windows-1252 (\"ANSI\" in Notepad's Save As) or as UTF-8";
+}
+
+}  // namespace
+
+void check_document_encoding(reading& rd, compiler::source_document document) {
+  const runtime::text_reading& how = document == compiler::source_document::train_document
+                                         ? rd.input.train_reading
+                                         : rd.input.line_reading;
+  const std::string name = document_name(document);
+  if (how.encoding == runtime::text_encoding::utf8 ||
+      how.encoding == runtime::text_encoding::utf8_with_mark)
+    warn(rd, line_at{document, 1, {}, {}, 1}, 1, compiler::warning_kind::utf8_in_document,
+         "the " + name + " is saved as UTF-8" +
+             (how.encoding == runtime::text_encoding::utf8_with_mark ? " with a byte-order mark"
+                                                                     : "") +
+             "; it is read as UTF-8 and its text converted to Windows-1252, the package's "
+             "code. Save it as Windows-1252 (\"ANSI\" in Notepad's Save As) to be sure "
+             "every program reads it so");
+  // A file saved as UTF-16 whose text an editor decoded: the text is fine,
+  // but the compile reads the file's bytes.
+  const std::string_view text = document == compiler::source_document::train_document
+                                    ? rd.input.train_document
+                                    : rd.input.line_description;
+  if (how.encoding == runtime::text_encoding::utf16 && runtime::utf16_sign(text).empty()) {
+    compiler::finding f;
+    f.document = document;
+    f.line = f.column = 1;
+    f.message = utf16_message(name, how.utf16_sign);
+    keep(rd, std::move(f));
+  }
+  if (how.unfit) {
+    const std::string shown = how.unfit->character;
+    warn(rd, line_at{document, how.unfit->line, {}, {}, how.unfit->column}, how.unfit->column,
+         compiler::warning_kind::unfit_character,
+         "'" + shown + "' (" + runtime::code_point_name(shown) +
+             ") has no code in Windows-1252, the only text a package holds, and would be "
+             "kept as '?': write it with the letters of Western European languages");
+  }
+}
 
 bool unreadable(reading& rd, compiler::source_document document, std::string_view bytes) {
   std::string& said = rd.unreadable[static_cast<size_t>(document)];
@@ -389,10 +420,8 @@ bool unreadable(reading& rd, compiler::source_document document, std::string_vie
            "line and the " +
            (document == compiler::source_document::train_document ? "train's" : "header's") +
            " records after it (scenario-tool help lists them)";
-  } else if (const std::optional<std::string> sign = utf16_sign(bytes)) {
-    said = "the " + name + " is UTF-16 text (" + *sign +
-           "), which the compile reads byte by byte as Windows-1252 and finds no record in: "
-           "save it as Windows-1252 (ANSI) text";
+  } else if (const std::string sign = runtime::utf16_sign(bytes); !sign.empty()) {
+    said = utf16_message(name, sign);
   }
   return !said.empty();
 }

@@ -42,6 +42,11 @@ void check_text_encoding(reading& rd, const line_at& at);
 void check_board_text(reading& rd, const line_at& at, std::string_view text);
 void check_station_name(reading& rd, const line_at& at, std::string_view name);
 
+// How a document was read (check_input's readings): a warning for one
+// saved as UTF-8 and converted, and one (refused by default) for a
+// character Windows-1252 has no code for.
+void check_document_encoding(reading& rd, compiler::source_document document);
+
 // A document the reading cannot take at all: empty, or UTF-16 text. What
 // to say of it is kept in rd.unreadable; true for such a document.
 bool unreadable(reading& rd, compiler::source_document document, std::string_view bytes);

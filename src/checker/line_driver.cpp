@@ -211,6 +211,7 @@ void check_end_marker(reading& rd, compiler::source_document document, std::stri
 }
 
 void check_line_description(reading& rd) {
+  check_document_encoding(rd, compiler::source_document::line_description);
   if (unreadable(rd, compiler::source_document::line_description, rd.input.line_description))
     return;
   enum { before_general, header, records } phase = before_general;
@@ -282,6 +283,7 @@ void check_line_description(reading& rd) {
 // ---- The train document.
 
 void check_train_document(reading& rd) {
+  check_document_encoding(rd, compiler::source_document::train_document);
   if (unreadable(rd, compiler::source_document::train_document, rd.input.train_document)) return;
   bool after_general = false;
   rd.past_end_marker = rd.warned_after_end = false;

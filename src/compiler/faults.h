@@ -1,7 +1,8 @@
 #pragma once
 // Every fault the compiler can find in the documents: one list, from which
 // both the enum and the table of meanings are made, so that they cannot
-// drift apart.
+// drift apart. The last two are found once the compile is done, when the
+// package is stamped (the number the generator shows is the code).
 
 #include <cstdint>
 #include <optional>
@@ -54,7 +55,12 @@ namespace compiler {
     "a speed board's speed or stripe word does not fit 16 bits")                                  \
   X(negative_position, 109, true,                                                                 \
     "a board, signal, restriction or \"abbattimento\" record at a negative position")             \
-  X(restriction_end_beyond_grid, 110, true, "a restriction's end cell lies outside the track grid")
+  X(restriction_end_beyond_grid, 110, true,                                                       \
+    "a restriction's end cell lies outside the track grid")                                       \
+  X(stamp_slot_taken, 1250, false,                                                                \
+    "a record laid on cell 1 fills the word the package's stamp is kept in")                      \
+  X(check_code_slot_taken, 1251, false,                                                           \
+    "a record laid on cell 1 fills the word a check code of the package's names is kept in")
 
 enum class fault_code : int32_t {
 #define SCENARIO_FAULT_ENUM(name, code, positioned, meaning) name = code,

@@ -47,7 +47,10 @@ std::string_view level_name(diagnostic_level level);
   X(out_of_order, "out-of-order", false,                                                           \
     "gradients, curves, mountains, speed limits or adhesion whose positions go backwards")         \
   X(utf8_in_document, "utf8-in-document", false,                                                   \
-    "bytes that look like UTF-8 in a document that is read as Windows-1252")                       \
+    "a document saved as UTF-8, read as such and converted to Windows-1252, or bytes that look "   \
+    "like UTF-8 in a document that is read as Windows-1252")                                       \
+  X(unfit_character, "unfit-character", true,                                                      \
+    "a character Windows-1252 has no code for: the package holds '?' in its place")                \
   X(header_key, "header-key", false, "a general-header key that is repeated or missing")           \
   X(text_too_long, "text-too-long", false,                                                         \
     "a board text or station name longer than the board or the name can show")                     \

@@ -77,6 +77,8 @@ pair_diagnostics diagnostics_of(const document_pair& pair, document_kind self,
   const std::string stand_in_line = pair.line ? std::string() : lone_line(lone_route_metres);
   in.line_description = pair.line ? std::string_view(pair.line->source.text()) : stand_in_line;
   in.train_document = pair.train ? std::string_view(pair.train->source.text()) : lone_train;
+  if (pair.line) in.line_reading = pair.line->reading;
+  if (pair.train) in.train_reading = pair.train->reading;
   checker::check_options options;
   options.max_findings_per_document = most;
   const checker::check_report report = checker::check_documents_counted(in, options);

@@ -10,6 +10,7 @@
 
 #include "lsp/document_records.h"
 #include "lsp/text_document.h"
+#include "runtime/document_encoding.h"
 
 namespace lsp {
 
@@ -17,6 +18,9 @@ struct document_view {
   std::string uri;
   document_kind kind = document_kind::unknown;
   text_document source;  // Windows-1252, as the compile reads it
+  // How the text was read: converted from UTF-8, its first character
+  // Windows-1252 cannot hold; for a held document, how its file is saved.
+  runtime::text_reading reading;
   // The editor's text, or null for a document read from the disk (whose
   // Windows-1252 characters are one code point each).
   const text_document* held = nullptr;

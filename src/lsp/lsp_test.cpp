@@ -19,6 +19,7 @@
 #include "lsp/text_document.h"
 #include "lsp/transport.h"
 #include "route/running_time.h"
+#include "runtime/document_encoding.h"
 #include "runtime/windows1252.h"
 #include "test_support/lsp_fuzz_input.h"
 #include "test_support/memory_disk.h"
@@ -117,9 +118,14 @@ struct client {
 // severity, code and message, one for one.
 void expect_same_as_check(const client& c, const std::string& line_utf8,
                           const std::string& train_utf8) {
-  const std::string line = runtime::to_windows1252(line_utf8),
-                    train = runtime::to_windows1252(train_utf8);
-  const std::vector<compiler::finding> found = checker::check_documents({line, train}, {});
+  // The editor's texts as the check reads them: a character Windows-1252
+  // has no code for is said as in a compile of a document saved as UTF-8.
+  const runtime::decoded_document line = runtime::decode_editor_text(line_utf8),
+                                  train = runtime::decode_editor_text(train_utf8);
+  checker::check_input in{line.text, train.text};
+  in.line_reading = line.reading;
+  in.train_reading = train.reading;
+  const std::vector<compiler::finding> found = checker::check_documents(in, {});
   const json on_line = c.diagnostics(line_uri), on_train = c.diagnostics(train_uri);
   ASSERT_TRUE(on_line.is_array());
   ASSERT_TRUE(on_train.is_array());

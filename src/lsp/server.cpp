@@ -22,6 +22,7 @@
 #include "lsp/transport.h"
 #include "lsp/uri.h"
 #include "lsp/workspace_symbols.h"
+#include "runtime/document_encoding.h"
 #include "runtime/windows1252.h"
 
 #ifdef __GLIBC__
@@ -493,6 +494,16 @@ void lsp_server::did_open(json& params) {
   d.version = version;
   d.kind = kind_of(uri, d.text);
   d.view.reset();
+  // The compile reads the file's bytes, not the editor's text: how they are
+  // saved is said as the check and the compile say it.
+  d.saved_as = {};
+  if (const std::optional<std::string> path = path_of_uri(uri)) {
+    std::string bytes, reason;
+    if (disk_.read_file(*path, &bytes, &reason)) {
+      d.saved_as = runtime::decode_document(bytes).reading;
+      d.saved_as.unfit.reset();
+    }
+  }
   forget_pair_work();
   files_shown_.erase(uri);
   changed_.insert(uri);
@@ -606,7 +617,10 @@ document_view* lsp_server::view_of_held(const std::string& uri) {
     v.kind = d.kind;
     v.held = &d.text;
     v.encoding = encoding_;
-    v.source.set_text(runtime::to_windows1252(d.text.text()));
+    runtime::decoded_document decoded = runtime::decode_editor_text(d.text.text());
+    v.source.set_text(std::move(decoded.text));
+    v.reading = d.saved_as;
+    v.reading.unfit = std::move(decoded.reading.unfit);
   }
   return &*d.view;
 }
@@ -620,7 +634,11 @@ std::shared_ptr<const document_view> lsp_server::view_of_file(const std::string&
   v->uri = uri_of_path(path);
   v->kind = kind;
   v->encoding = encoding_;
-  v->source.set_text(std::move(bytes));
+  runtime::decoded_document decoded = runtime::decode_document(bytes);
+  v->source.set_text(decoded.reading.encoding == runtime::text_encoding::windows1252
+                         ? std::move(bytes)
+                         : std::move(decoded.text));
+  v->reading = std::move(decoded.reading);
   if (with_records) v->records = read_record_lines(v->source.text(), v->kind);
   return v;
 }

@@ -83,6 +83,9 @@ class lsp_server {
     text_document text;
     document_kind kind = document_kind::unknown;
     int64_t version = 0;
+    // How the file is saved on the disk, read when the editor opens it
+    // (Windows-1252 when there is no file).
+    runtime::text_reading saved_as;
     // The text as the compile reads it, made once per version.
     std::optional<document_view> view;
   };

@@ -1,6 +1,7 @@
 #include "model/file_names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "runtime/disk.h"
@@ -22,7 +23,12 @@ bool safe_part(std::string_view part) {
 // authors copy paths between systems).
 std::string_view base_name(std::string_view path) {
   const size_t at = path.find_last_of("/\\");
-  return at == std::string_view::npos ? path : path.substr(at + 1);
+  if (at != std::string_view::npos) return path.substr(at + 1);
+  // A drive-relative path ("C:Valmora_linea.txt", in the drive's current
+  // folder): the drive is no part of the name.
+  if (path.size() > 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+    return path.substr(2);
+  return path;
 }
 
 // `name` without `suffix` (compared without regard to case), or nothing
@@ -142,10 +148,7 @@ std::string grid_file_name(const scenario_identity& id) {
 }
 
 std::string path_in(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  path += runtime::path_separator;
-  path += name;
-  return path;
+  return runtime::join_path(directory, name);
 }
 
 std::vector<std::string> document_paths(const scenario_identity& id, std::string_view directory) {

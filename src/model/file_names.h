@@ -38,7 +38,7 @@ std::string plan_file_name(const scenario_identity& id);   // _linea.dat
 std::string table_file_name(const scenario_identity& id);  // _<train>.sim
 std::string grid_file_name(const scenario_identity& id);   // _<train>.dat
 
-// A file of `directory`: the directory, the system's separator, the name.
+// A file of `directory`, one separator between them (runtime::join_path).
 std::string path_in(std::string_view directory, std::string_view name);
 
 // The five documents of `directory`, in the order they are written.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/file_names.h"
+#include "runtime/disk.h"
 
 namespace model {
 
@@ -20,6 +21,10 @@ TEST(FileNames, TheDocumentsNamesGiveTheLineAndTheTrain) {
        "2101"},
       {"routes/Foo_linea.txt", "routes/Foo_123-.txt", "Foo", "123"},
       {"C:\\Routes\\Foo_LINEA.TXT", "Foo_7-.TXT", "Foo", "7"},
+      // A drive-relative path (the drive's current folder): the drive is no
+      // part of the name.
+      {"C:Valmora_Castelpino_linea.txt", "c:Valmora_Castelpino_2101-.txt", "Valmora_Castelpino",
+       "2101"},
       // A train document of another line still gives its number.
       {"Foo_linea.txt", "Bar_Baz_9-.txt", "Foo", "9"},
       // Without a line name from the line description, the train
@@ -59,6 +64,20 @@ TEST(FileNames, ATableFileBesideItsPlanIsAPackage) {
   EXPECT_EQ(found[1].line_name, "Borvasco_Lestrano");
   EXPECT_EQ(found[1].train_number, "9");
   EXPECT_TRUE(packages_among({"a.sim", "x_linea.dat"}).empty());
+}
+
+// One separator between a folder and a name: the folder's own, else the
+// system's, and none added after one that ends in a separator.
+TEST(FileNames, APathInAFolderHasOneSeparator) {
+  const std::string sep(1, runtime::path_separator);
+  const struct {
+    std::string directory, path;
+  } cases[] = {
+      {"work", "work" + sep + "Foo_linea.dat"}, {"slot/p", "slot/p/Foo_linea.dat"},
+      {"slot/p/", "slot/p/Foo_linea.dat"},      {"/", "/Foo_linea.dat"},
+      {".", "." + sep + "Foo_linea.dat"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(path_in(c.directory, "Foo_linea.dat"), c.path);
 }
 
 }  // namespace

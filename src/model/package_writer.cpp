@@ -21,13 +21,21 @@ int reserved_slot_error_number(stamp_outcome outcome) {
   return 0;
 }
 
-stamp_outcome stamp_reserved_slots(scenario& sc) {
-  track_cell& cell = sc.grid[stamp_cell];
+stamp_outcome reserved_slots_in_use(const scenario& sc) {
+  const track_cell& cell = sc.grid[stamp_cell];
   if (line_stamp(sc.table) != 0 || cell.w2 != 0) return stamp_outcome::stamp_slot_taken;
-  line_stamp(sc.table) = line_stamp_value;
-  cell.w2 = cell_stamp_value;
   if (weighted_check_code_slot(sc.table) != 0 || cell.w4 != 0)
     return stamp_outcome::code_slot_taken;
+  return stamp_outcome::stamped;
+}
+
+stamp_outcome stamp_reserved_slots(scenario& sc) {
+  const stamp_outcome found = reserved_slots_in_use(sc);
+  track_cell& cell = sc.grid[stamp_cell];
+  if (found == stamp_outcome::stamp_slot_taken) return found;
+  line_stamp(sc.table) = line_stamp_value;
+  cell.w2 = cell_stamp_value;
+  if (found == stamp_outcome::code_slot_taken) return found;
   const std::string& train = train_number_text(sc.table);
   const std::string& line = line_name_text(sc.table);
   weighted_check_code_slot(sc.table) = weighted_check_code(train, line);

@@ -22,6 +22,10 @@ enum class stamp_outcome {
 // The number the run shows for a taken slot (1250 or 1251).
 int reserved_slot_error_number(stamp_outcome outcome);
 
+// What stamp_reserved_slots would find, without stamping: a reader that
+// only reports (the checker) asks this.
+stamp_outcome reserved_slots_in_use(const scenario& sc);
+
 // Checks that the four reserved slots are still 0 and stamps them: the two
 // constants, then the two check codes of the names in entries 85 and 86.
 // After a taken slot nothing may be written. Needs a grid.

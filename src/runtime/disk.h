@@ -103,6 +103,14 @@ struct disk {
     return false;
   }
 
+  // Removes the directory `path`, which must be empty (used to take back
+  // directories a run made for files it could not write).
+  virtual bool remove_directory(const std::string& path, std::string* err) {
+    (void)path;
+    *err = "this disk cannot remove a directory";
+    return false;
+  }
+
   // Holds directory `dir` for this run, so that two runs never write the
   // same files at once: waits up to `wait_ms` for another run to let go, then
   // fails with the reason directory_in_use. Null on failure.
@@ -131,7 +139,13 @@ inline constexpr const char* lock_file_name = ".scenario.lock";
 // does; true when it is a directory at the end. A link on the way is
 // followed only where it names a directory already there. On failure *err
 // names the directory that could not be made and the system's reason.
-bool make_directories(disk& d, const std::string& path, std::string* err);
+// When `made` is given, each directory made is added to it, the outermost
+// first, for remove_made_directories to take back.
+bool make_directories(disk& d, const std::string& path, std::string* err,
+                      std::vector<std::string>* made = nullptr);
+// Removes the directories make_directories made, the innermost first, as
+// far as they are empty: a run that wrote nothing leaves no folder behind.
+void remove_made_directories(disk& d, const std::vector<std::string>& made);
 
 // The disk of the machine the program runs on.
 disk& real_disk();
@@ -154,5 +168,11 @@ extern const char path_separators[];
 inline size_t last_separator(std::string_view path) {
   return path.find_last_of(path_separators);
 }
+
+// `name` in `directory`, with one separator between them: the one the
+// directory is written with ("slot/p" keeps '/' on Windows too), else the
+// system's; none after a directory that ends in one, nor after a bare drive
+// on Windows ("C:", the drive's current folder).
+std::string join_path(std::string_view directory, std::string_view name);
 
 }  // namespace runtime

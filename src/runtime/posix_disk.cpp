@@ -272,6 +272,11 @@ struct posix_disk : disk {
     return true;
   }
 
+  bool remove_directory(const std::string& path, std::string* err) override {
+    if (::rmdir(path.c_str()) != 0) return fail(err);
+    return true;
+  }
+
   bool list_directory(const std::string& dir, std::vector<std::string>* names,
                       std::string* err) override {
     DIR* d = ::opendir(dir.c_str());

@@ -22,7 +22,7 @@ std::string name_of(const std::string& path) {
 }
 
 std::string in_directory(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + path_separator + name;
+  return dir.empty() ? name : join_path(dir, name);
 }
 
 // "<dir>/<tag>.<name><suffix>"

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,7 +133,9 @@ std::string refusal(std::string_view path) {
   if (path.size() >= 4 && (path[0] == '\\' || path[0] == '/') &&
       (path[1] == '\\' || path[1] == '/') && (path[2] == '?' || path[2] == '.') &&
       (path[3] == '\\' || path[3] == '/'))
-    return "a device path (\\\\.\\ or \\\\?\\), not a file's";
+    return path[2] == '?' ? "a path in the system's raw form (\\\\?\\) that names no drive: "
+                            "write it as usual (C:\\folder\\file or \\\\server\\share\\file)"
+                          : "a device path (\\\\.\\), not a file's";
   size_t at = 0;
   // A drive ("C:") or the server and share of a network path come first.
   if (path.size() >= 2 && path[1] == ':' &&
@@ -146,6 +149,13 @@ std::string refusal(std::string_view path) {
     const std::string quoted = "'" + std::string(name) + "'";
     if (wide(name).size() > 255)
       return "the name " + quoted + " is too long for Windows (at most 255 characters)";
+    // "dir\" on a command line reaches the program as dir" : the backslash
+    // before the closing quote escapes it.
+    if (name.back() == '"' && name.find('"') == name.size() - 1)
+      return "the name " + quoted +
+             " ends in a quote: on a command line a backslash just before a closing quote "
+             "keeps the quote; leave the last backslash out (\"" +
+             std::string(name.substr(0, name.size() - 1)) + "\") or double it";
     for (const char c : name) {
       const unsigned char u = static_cast<unsigned char>(c);
       if (u < 0x20 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos)
@@ -160,7 +170,21 @@ std::string refusal(std::string_view path) {
 
 // The UTF-16 path the system is given for `path`, or false with *err when
 // the name is refused. The full path must fit MAX_PATH.
-bool system_path(const std::string& path, std::wstring* out, std::string* err) {
+bool system_path(const std::string& given, std::wstring* out, std::string* err) {
+  // The system's raw form of a path on a drive or a share (\\?\C:\...,
+  // \\?\UNC\server\share\...) is taken as the path it names.
+  std::string path = given;
+  auto raw = [&](std::string_view rest) {
+    return path.size() > 4 + rest.size() &&
+           (path.starts_with("\\\\?\\") || path.starts_with("//?/")) &&
+           ascii_equal(std::string_view(path).substr(4, rest.size()), rest);
+  };
+  if (path.size() >= 7 && (path.starts_with("\\\\?\\") || path.starts_with("//?/")) &&
+      std::isalpha(static_cast<unsigned char>(path[4])) && path[5] == ':' &&
+      (path[6] == '\\' || path[6] == '/'))
+    path.erase(0, 4);
+  else if (raw("UNC\\") || raw("UNC/"))
+    path = "\\\\" + path.substr(8);
   std::string why = refusal(path);
   if (!why.empty()) return fail(err, std::move(why));
   *out = wide(path);
@@ -210,6 +234,30 @@ bool waiting_while_in_use(Attempt attempt, InUse in_use, std::string* err) {
     }
     Sleep(pause_ms);
   }
+}
+
+// Runs `attempt` (a replacement or removal of `path`) once more after taking
+// the read-only mark off `path` when the mark is what refused it. A package
+// file the user marked read-only (or that came read-only from a zip or a CD)
+// is replaced all the same: the run was asked to write it. Without this its
+// second name "...old" would share the mark, could not be removed, and would
+// block every later run.
+template <typename Attempt>
+bool retried_if_read_only(const std::wstring& path, Attempt attempt) {
+  if (attempt()) return true;
+  const DWORD code = GetLastError();
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (code != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+      !(attributes & FILE_ATTRIBUTE_READONLY) || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      !SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+    SetLastError(code);
+    return false;
+  }
+  if (attempt()) return true;
+  // Still refused: the mark goes back, and the first reason is the one told.
+  SetFileAttributesW(path.c_str(), attributes);
+  SetLastError(code);
+  return false;
 }
 
 // What an open file is, for a message when it is not a regular file.
@@ -437,7 +485,11 @@ struct windows_disk : disk {
     // MoveFileExW renames the names themselves: a link at `to` is replaced,
     // never written through.
     return waiting_while_in_use(
-        [&] { return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0; },
+        [&] {
+          return retried_if_read_only(target, [&] {
+            return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+          });
+        },
         [&](DWORD code) {
           return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
                  (code == ERROR_ACCESS_DENIED &&
@@ -473,7 +525,7 @@ struct windows_disk : disk {
     std::wstring name;
     if (!system_path(path, &name, err)) return false;
     return waiting_while_in_use(
-        [&] { return DeleteFileW(name.c_str()) != 0; },
+        [&] { return retried_if_read_only(name, [&] { return DeleteFileW(name.c_str()) != 0; }); },
         [&](DWORD code) {
           return code == ERROR_SHARING_VIOLATION ||
                  (code == ERROR_ACCESS_DENIED && held_by_another_program(name));
@@ -485,6 +537,13 @@ struct windows_disk : disk {
     std::wstring name;
     if (!system_path(path, &name, err)) return false;
     if (!CreateDirectoryW(name.c_str(), nullptr)) return fail(err);
+    return true;
+  }
+
+  bool remove_directory(const std::string& path, std::string* err) override {
+    std::wstring name;
+    if (!system_path(path, &name, err)) return false;
+    if (!RemoveDirectoryW(name.c_str())) return fail(err);
     return true;
   }
 

@@ -10,11 +10,13 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/disk.h"
+#include "runtime/replace_files.h"
 
 namespace runtime {
 
@@ -119,6 +121,33 @@ TEST_F(WindowsDisk, FilesInAFolderOfAnyScriptAreWrittenReadListedAndRenamed) {
   EXPECT_EQ(read("secondo.txt"), "uno\r\ndue\r\n");
   ASSERT_TRUE(d_.remove_file(path("secondo.txt"), &err)) << err;
   EXPECT_EQ(d_.stat(path("secondo.txt")), disk::entry::missing);
+}
+
+// A package file marked read-only is replaced as a set with the others, and
+// no second name "...old" is left behind for the next run to trip over: run
+// twice, both runs write.
+TEST_F(WindowsDisk, AReadOnlyOldFileIsReplacedAndLeavesNothingBehind) {
+  const std::vector<std::string> paths = {path("Linea_1.sim"), path("Linea_1.dat")};
+  for (const std::string& p : paths) ASSERT_TRUE(put(p.substr(dir_.size() + 1), "old"));
+  ASSERT_TRUE(SetFileAttributesW(wide(paths[0]).c_str(), FILE_ATTRIBUTE_READONLY));
+  for (const char* run : {"first", "second"}) {
+    for (const std::string& p : paths)
+      ASSERT_TRUE(put(temporary_name(p).substr(dir_.size() + 1), run));
+    io_failure failure;
+    ASSERT_TRUE(replace_together(d_, paths, &failure)) << run << ": " << describe(failure);
+    EXPECT_EQ(read("Linea_1.sim"), run);
+    EXPECT_EQ(read("Linea_1.dat"), run);
+    std::vector<std::string> names;
+    std::string err;
+    ASSERT_TRUE(d_.list_directory(dir_, &names, &err)) << err;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Linea_1.dat", "Linea_1.sim"})) << run;
+  }
+  // A read-only file on its own is removed too.
+  ASSERT_TRUE(SetFileAttributesW(wide(paths[1]).c_str(), FILE_ATTRIBUTE_READONLY));
+  std::string err;
+  EXPECT_TRUE(d_.remove_file(paths[1], &err)) << err;
+  EXPECT_EQ(d_.stat(paths[1]), disk::entry::missing);
 }
 
 TEST_F(WindowsDisk, ANewFileIsCreatedOnlyWhereNothingIs) {

@@ -279,6 +279,22 @@ bool memory_disk::make_directory(const std::string& path, std::string* err) {
   return true;
 }
 
+bool memory_disk::remove_directory(const std::string& path, std::string* err) {
+  const auto hold = one_at_a_time();
+  if (!change()) return fail(err, "the process is gone");
+  if (injected("rmdir", path, err)) return false;
+  if (!directories.count(path)) return fail(err, "No such file or directory");
+  auto inside = [&](const std::string& other) { return same_path(parent_of(other), path); };
+  if (std::any_of(files.begin(), files.end(), [&](const auto& f) { return inside(f.first); }) ||
+      std::any_of(directories.begin(), directories.end(), inside) ||
+      std::any_of(links.begin(), links.end(), [&](const auto& l) { return inside(l.first); }) ||
+      std::any_of(specials.begin(), specials.end(), inside))
+    return fail(err, "Directory not empty");
+  directories.erase(path);
+  log.push_back("rmdir " + path);
+  return true;
+}
+
 bool memory_disk::list_directory(const std::string& dir, std::vector<std::string>* names,
                                  std::string* err) {
   const auto hold = one_at_a_time();

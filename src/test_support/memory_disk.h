@@ -90,6 +90,7 @@ struct memory_disk : runtime::disk {
   bool link_file(const std::string& from, const std::string& to, std::string* err) override;
   bool remove_file(const std::string& path, std::string* err) override;
   bool make_directory(const std::string& path, std::string* err) override;
+  bool remove_directory(const std::string& path, std::string* err) override;
   bool list_directory(const std::string& dir, std::vector<std::string>* names,
                       std::string* err) override;
   // Never waits: a directory held by another lock fails at once.

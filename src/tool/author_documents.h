@@ -8,12 +8,18 @@
 
 #include "run/package_step.h"
 #include "runtime/disk.h"
+#include "runtime/document_encoding.h"
 
 namespace tool {
 
+// The documents as the compile reads them: Windows-1252, converted from
+// UTF-8 where they were saved so (runtime::decode_document), with how each
+// was read for the checker to say.
 struct author_documents {
   std::string line_description;
   std::string train_document;
+  runtime::text_reading line_reading;
+  runtime::text_reading train_reading;
 };
 
 // Reads both documents. False, with one line naming the file and the

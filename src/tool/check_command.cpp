@@ -139,7 +139,10 @@ int check_command(int argc, char** argv, runtime::disk& d, std::ostream& out, st
   // Each document keeps as many findings as can be shown: those shown are
   // the first of both, and the rest are only counted.
   options.max_findings_per_document = limit;
-  const checker::check_report report = checker::check_documents_counted({line, train}, options);
+  checker::check_input input{line, train};
+  input.line_reading = docs.line_reading;
+  input.train_reading = docs.train_reading;
+  const checker::check_report report = checker::check_documents_counted(input, options);
   const std::vector<compiler::finding>& found = report.findings;
   const finding_count count = count_findings(report);
   const size_t shown = limit == 0 ? found.size() : std::min(limit, found.size());

@@ -1,5 +1,6 @@
 #include "tool/compile_command.h"
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <ostream>
@@ -19,6 +20,7 @@
 #include "run/exit_status.h"
 #include "run/generator.h"
 #include "run/package_step.h"
+#include "runtime/document_encoding.h"
 #include "runtime/printable_text.h"
 #include "runtime/replace_files.h"
 #include "tool/arguments.h"
@@ -131,6 +133,33 @@ model::scenario_identity package_identity(const arguments& args, const run::docu
   return id;
 }
 
+// The package keeps the line name and the train number in Windows-1252 and
+// names its files with them: a name with a character that has no code there
+// would be kept as '?' inside and differ from the files' names. What to say
+// of the first such name, or "".
+std::string name_windows1252_cannot_hold(const arguments& args,
+                                         const model::scenario_identity& id) {
+  const struct {
+    const std::string& value;
+    const char* what;
+    const char* option;
+  } names[] = {{id.line_name, "line name", "--line-name"},
+               {id.train_number, "train number", "--train-number"}};
+  for (const auto& name : names) {
+    const runtime::decoded_document d = runtime::decode_editor_text(name.value);
+    if (!d.reading.unfit) continue;
+    const std::string& c = d.reading.unfit->character;
+    return "the " + std::string(name.what) + " '" + runtime::printable(name.value) + "' " +
+           (args.options.count(name.option) ? "given with " + std::string(name.option)
+                                            : std::string("taken from the document's name")) +
+           " holds '" + runtime::printable(c) + "' (" + runtime::code_point_name(c) +
+           "), which Windows-1252, the package's code, cannot hold: the package would keep '?' "
+           "in its place. Give " +
+           name.option + " with the letters of Western European languages, or rename the document";
+  }
+  return "";
+}
+
 // Whether any file of the package is in the directory already.
 bool package_exists(runtime::disk& d, const model::scenario_identity& id,
                     const std::string& directory) {
@@ -147,6 +176,9 @@ bool package_exists(runtime::disk& d, const model::scenario_identity& id,
 struct package_ahead {
   std::unique_ptr<runtime::directory_lock> lock;  // held once the directory was taken
   model::stamp_outcome stamp = model::stamp_outcome::stamped;
+  // What the reserved slots held before the compile was stamped, for the
+  // check, which reads the stamped compile.
+  model::stamp_outcome slots_before_stamping = model::stamp_outcome::stamped;
   bool written = false;         // every temporary file is there (else none is)
   runtime::io_failure failure;  // why the writing failed
 };
@@ -196,6 +228,7 @@ void compile_and_write_ahead(const compiler::compile_input& documents,
     };
   out = compiler::compile_documents(input);
   bool ahead = false;
+  if (out.compiled.has_grid()) a.slots_before_stamping = model::reserved_slots_in_use(out.compiled);
   if (taken && out.compiled.has_grid()) {
     a.stamp = model::stamp_reserved_slots(out.compiled);
     ahead = a.stamp == model::stamp_outcome::stamped;
@@ -260,6 +293,8 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   if (!model::names_files_safely(id)) {
     return usage_error(err, "compile", "the line name and train number must be file names");
   }
+  if (const std::string unfit = name_windows1252_cannot_hold(args, id); !unfit.empty())
+    return usage_error(err, "compile", unfit);
 
   author_documents docs;
   if (!read_author_documents(d, names, &docs, err)) return run::exit_io_failure;
@@ -279,7 +314,10 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
   package_ahead package;
   std::promise<const compiler::compile_result*> compile_done;
   checker::check_input check_input{docs.line_description, docs.train_document};
+  check_input.line_reading = docs.line_reading;
+  check_input.train_reading = docs.train_reading;
   check_input.compiling = compile_done.get_future().share();
+  check_input.slots_before_stamping = &package.slots_before_stamping;
   std::future<void> compiling = std::async(std::launch::async, [&] {
     bool done = false;
     try {
@@ -312,13 +350,26 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
                     ? " (the one in " + runtime::printable(directory) + " is unchanged)"
                     : "") +
                "\n";
-    return compiled.fault && !compiled.compiled.has_grid() ? run::exit_no_package
-                                                           : run::exit_compile_fault;
+    if (compiled.fault && !compiled.compiled.has_grid()) return run::exit_no_package;
+    // A record on the stamped cell: the status a taken slot has always had.
+    const bool slot_taken = std::any_of(found.begin(), found.end(), [](const auto& f) {
+      return f.code == compiler::fault_code::stamp_slot_taken ||
+             f.code == compiler::fault_code::check_code_slot_taken;
+    });
+    return slot_taken ? run::exit_reserved_slot : run::exit_compile_fault;
   }
   if (count.all() > 0) err << "scenario-tool compile: " + count_of_findings(count) + "\n";
 
   run::package_step step;
   std::unique_ptr<runtime::directory_lock>& lock = package.lock;
+  // The directories this run makes for the package: taken back when it
+  // writes nothing, so that a failed compile leaves no empty folder.
+  std::vector<std::string> made;
+  auto nothing_written = [&](int status) {
+    lock.reset();
+    runtime::remove_made_directories(d, made);
+    return status;
+  };
   if (lock) {
     if (package.stamp != model::stamp_outcome::stamped) {
       step.outcome = run::package_outcome::reserved_slot;
@@ -330,25 +381,25 @@ int compile_command(int argc, char** argv, runtime::disk& d, std::ostream& out, 
       step.outcome = run::package_outcome::io_failed;
     }
   } else {
-    if (!runtime::make_directories(d, directory, &error)) {
+    if (!runtime::make_directories(d, directory, &error, &made)) {
       err << "scenario-tool compile: cannot make the output directory: " << error << "\n";
-      return run::exit_io_failure;
+      return nothing_written(run::exit_io_failure);
     }
     lock = run::take_directory(d, directory, paths, "scenario-tool", err);
-    if (!lock) return run::exit_io_failure;
+    if (!lock) return nothing_written(run::exit_io_failure);
     step = run::stamp_and_write(compiled, id, directory, true, d);
   }
   switch (step.outcome) {
     case run::package_outcome::io_failed:
       err << "scenario-tool: " << runtime::describe(step.failure) << std::endl;
-      return run::exit_io_failure;
+      return nothing_written(run::exit_io_failure);
     case run::package_outcome::reserved_slot:
       run::report_reserved_slot(err, step.stamp);
-      return run::exit_reserved_slot;
+      return nothing_written(run::exit_reserved_slot);
     case run::package_outcome::no_grid:
       err << "scenario-tool compile: the compile stopped before the track grid existed; no "
              "package written\n";
-      return run::exit_no_package;
+      return nothing_written(run::exit_no_package);
     case run::package_outcome::written:
       break;
   }

@@ -11,8 +11,10 @@
 #include "run/exit_status.h"
 #include "run/generator.h"
 #include "runtime/replace_files.h"
+#include "test_support/fault_cases.h"
 #include "test_support/memory_disk.h"
 #include "test_support/scenario_fixture.h"
+#include "tool/check_command.h"
 #include "tool/compile_command.h"
 #include "tool/package_commands.h"
 
@@ -117,6 +119,77 @@ TEST(CompileCommand, OnAnErrorWritesNothingAndLeavesThePackageAsItWas) {
   EXPECT_EQ(kept.status, run::exit_compile_fault);
   EXPECT_TRUE(has(kept.out, "wrote " + model::path_in("/w/out", "Valmora_linea.dat"))) << kept.out;
   EXPECT_NE(d.files["/w/out/Valmora_2101.dat"], before.at("/w/out/Valmora_2101.dat"));
+}
+
+// The lines of a command's output that report an error.
+std::vector<std::string> error_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (has(line, ": error: ")) lines.push_back(line);
+  return lines;
+}
+
+// A compile that writes nothing leaves no folder behind: the folders it
+// made for --out go again when the package cannot be written.
+TEST(CompileCommand, AFailedWriteLeavesNoFolderItMade) {
+  test_support::memory_disk d = author_disk(two_signals);
+  d.failures.push_back({"create", "Valmora_2101.dat.new", "File name too long"});
+  const auto before = d.directories;
+  std::vector<std::string> args = compile_args;
+  args.back() = "/w/a/b/c";
+  const command_run r = run_tool(compile_command, d, args);
+  EXPECT_EQ(r.status, run::exit_io_failure) << r.err;
+  EXPECT_TRUE(has(r.err, "File name too long")) << r.err;
+  EXPECT_TRUE(d.directories == before);
+  // A folder that was there already stays.
+  d.directories.insert("/w/a");
+  d.failures.push_back({"create", "Valmora_2101.dat.new", "File name too long"});
+  EXPECT_EQ(run_tool(compile_command, d, args).status, run::exit_io_failure);
+  EXPECT_TRUE(d.directories.count("/w/a"));
+  EXPECT_FALSE(d.directories.count("/w/a/b"));
+  // Once it can be written, the folders are made and kept.
+  d.failures.clear();
+  EXPECT_EQ(run_tool(compile_command, d, args).status, run::exit_clean);
+  EXPECT_TRUE(d.directories.count("/w/a/b/c"));
+}
+
+// Whatever stops a compile is an error of the check at the same place: for
+// every code of the fault list, the compile fails, its errors are the
+// check's word for word, and the code's own error names the document and
+// the line of the record behind it.
+TEST(CompileCommand, EveryFaultThatStopsTheCompileIsAnErrorOfTheCheckAtTheSamePlace) {
+  for (const test_support::fault_case& c : test_support::fault_cases()) {
+    test_support::memory_disk d;
+    d.directories = {"/", "/w"};
+    if (c.code != 101) d.files["/w/Valmora_linea.txt"] = c.line;
+    d.files["/w/Valmora_2101-.txt"] = c.train;
+    const command_run compiled = run_tool(compile_command, d, compile_args);
+    const command_run checked =
+        run_tool(check_command, d,
+                 {"check", "--line", "/w/Valmora_linea.txt", "--train", "/w/Valmora_2101-.txt"});
+    EXPECT_NE(compiled.status, run::exit_clean) << c.name;
+    EXPECT_NE(checked.status, run::exit_clean) << c.name;
+    EXPECT_EQ(d.files.count("/w/out/Valmora_2101.sim"), 0u) << c.name;
+    if (c.code == 101) {
+      // No document to read: both say so, naming it.
+      EXPECT_EQ(compiled.err, checked.err) << c.name;
+      EXPECT_TRUE(has(compiled.err, "/w/Valmora_linea.txt")) << c.name;
+      continue;
+    }
+    const std::vector<std::string> errors = error_lines(compiled.err);
+    EXPECT_EQ(errors, error_lines(checked.out)) << c.name;
+    const std::string tag = "[code " + std::to_string(c.code) + "]";
+    const auto own = std::find_if(errors.begin(), errors.end(),
+                                  [&](const std::string& e) { return has(e, tag); });
+    ASSERT_NE(own, errors.end()) << c.name << "\n" << compiled.err;
+    const std::string place = own->substr(0, own->find(": error: "));
+    EXPECT_TRUE(place.starts_with("/w/Valmora_linea.txt:") ||
+                place.starts_with("/w/Valmora_2101-.txt:"))
+        << c.name << ": " << *own;
+    EXPECT_NE(place.find_first_of("0123456789"), std::string::npos)
+        << c.name << ": no line in " << *own;
+  }
 }
 
 // In a directory that is there already, the package is written under
@@ -305,6 +378,16 @@ TEST(CompileCommand, CommandLineMistakesAreNamed) {
       {{"compile", "--line", "a", "--train", "b", "-Wno-unknwn-keyword"},
        "did you mean '-Wno-unknown-keyword'?"},
       {{"compile", "--line", "a", "--train", "b", "extra"}, "unexpected argument 'extra'"},
+      // A name the package's Windows-1252 cannot hold, before any document
+      // is read.
+      {{"compile", "--line", "/w/\xCE\x96\xCE\xAE\xCF\x84\xCE\xB1_linea.txt", "--train",
+        "/w/x_1-.txt"},
+       "the line name '\xCE\x96\xCE\xAE\xCF\x84\xCE\xB1' taken from the document's name holds "
+       "'\xCE\x96' (U+0396), which Windows-1252, the package's code, cannot hold"},
+      {{"compile", "--line", "a", "--train", "b", "--line-name", "X", "--train-number",
+        "7\xE2\x86\x92"},
+       "the train number '7\xE2\x86\x92' given with --train-number holds '\xE2\x86\x92' "
+       "(U+2192)"},
   };
   for (const auto& c : cases) {
     const command_run r = run_tool(compile_command, d, c.args);

@@ -50,10 +50,17 @@ const std::vector<prose_section>& general_sections() {
         "stations, signals and speed restrictions along the same route. scenario-tool compile "
         "turns the pair into the three files the simulator loads: NAME_linea.dat (the plan of "
         "the line), NAME_NUMBER.sim (the scenario table) and NAME_NUMBER.dat (the track grid).",
-        "Both documents are Windows-1252 text (an accented letter is one byte; a document "
-        "saved as UTF-8 holds two for it, and the compile reads both), with CR LF or LF at the end "
-        "of each line. Each line holds one record: a keyword field, then the record's fields, "
-        "all separated by commas."}},
+        "Both documents are Windows-1252 text (an accented letter is one byte), with CR LF or "
+        "LF at the end of each line. Each line holds one record: a keyword field, then the "
+        "record's fields, all separated by commas.",
+        "A document saved as UTF-8, with or without a byte-order mark (most editors' default, "
+        "Notepad's too), is read as UTF-8 and converted to Windows-1252, with a warning "
+        "(utf8-in-document): \"CITT\u00c0\" is read as written. A character that "
+        "Windows-1252 has no code for (a Greek or Cyrillic letter, an arrow) is an error "
+        "(unfit-character) at its line and column, since the package could only hold '?' for "
+        "it. A document saved as UTF-16 (Notepad's \"Unicode\") is an error that says so: "
+        "save it as Windows-1252 (\"ANSI\" in Notepad's Save As) or as UTF-8. check, compile "
+        "and the language server read a document alike."}},
       {"Fields",
        {"Blanks before a field are skipped. A number is a whole number, with a leading minus "
         "sign when negative: no decimal point, no decimal comma (\"12,5\" is two fields, 12 and "
