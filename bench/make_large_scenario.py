@@ -51,7 +51,7 @@ def train_document():
     for i in range(30):
         p = 20250 + i * 33000
         out.append(f"stazione,{p:>8},{12:>3},{400:>5},{0:>3},{0:>2},{0:>2},{1:>3},0,0,{1:>3},0,0,"
-                   f"{0:>5},{8 + i // 4:>4},{(i * 7) % 60:>2},{0:>2} STAZIONE {i}")
+                   f"{0:>5},{8 + (20 + i * 32) // 60:>4},{(20 + i * 32) % 60:>2},{0:>2} STAZIONE {i}")
     out.append("[rallentamenti]")
     for i in range(50):
         x = 10500 + i * 20000

@@ -106,7 +106,13 @@ async function main() {
   const check = JSON.parse(cp.spawnSync(tool, ['check', '--line', linePath, '--train', editedPath,
     '--format', 'json']).stdout.toString());
   const expected = check.filter((f) => f.file === editedPath);
-  const got = published.get(trainUri).diagnostics;
+  // The editor, which has the character itself, also refuses it: the
+  // simulator's documents cannot hold it. The rest is the check's.
+  const all = published.get(trainUri).diagnostics;
+  const unfit = all.filter((d) => d.code === 'unfit-character');
+  assert.strictEqual(unfit.length, 1, 'the editor refuses the character Windows-1252 lacks');
+  assert.deepStrictEqual(unfit[0].range.start, { line: first + 2, character: comma });
+  const got = all.filter((d) => d.code !== 'unfit-character');
   assert.ok(expected.some((f) => f.code === 16), 'the check finds the taken signal cell');
   assert.strictEqual(got.length, expected.length);
   expected.forEach((f, i) => {
