@@ -11,6 +11,7 @@
 #include "run/exit_status.h"
 #include "run/generator.h"
 #include "runtime/replace_files.h"
+#include "test_support/command_run.h"
 #include "test_support/fault_cases.h"
 #include "test_support/memory_disk.h"
 #include "test_support/scenario_fixture.h"
@@ -22,20 +23,8 @@ namespace tool {
 
 namespace {
 
-struct command_run {
-  int status;
-  std::string out, err;
-};
-
-command_run run_tool(int (*command)(int, char**, runtime::disk&, std::ostream&, std::ostream&),
-                     test_support::memory_disk& d, std::vector<std::string> args) {
-  args.insert(args.begin(), "scenario-tool");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  std::ostringstream out, err;
-  const int status = command(static_cast<int>(argv.size()), argv.data(), d, out, err);
-  return {status, out.str(), err.str()};
-}
+using test_support::command_run;
+using test_support::run_tool;
 
 bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
