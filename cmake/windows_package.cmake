@@ -13,15 +13,18 @@ set(zip_documents
     windows.html docs/windows.md
     generator.html docs/generator.md
     scenario-tool.html docs/scenario-tool.md
-    language-server.html docs/language-server.md)
+    language-server.html docs/language-server.md
+    running-time.html docs/running-time.md)
+list(LENGTH zip_documents document_count)
+math(EXPR last_document "${document_count} - 2")
 set(zip_pages scenario-documents.html)
 set(zip_page_files ${reference_html})
-foreach(i RANGE 0 8 2)
+foreach(i RANGE 0 ${last_document} 2)
   list(GET zip_documents ${i} page)
   list(APPEND zip_pages ${page})
 endforeach()
 list(JOIN zip_pages "," zip_pages_argument)
-foreach(i RANGE 0 8 2)
+foreach(i RANGE 0 ${last_document} 2)
   math(EXPR j "${i} + 1")
   list(GET zip_documents ${i} page)
   list(GET zip_documents ${j} source)

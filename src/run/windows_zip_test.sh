@@ -22,11 +22,17 @@ mkdir "$work/x"
 (cd "$work/x" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
 folder=$(ls "$work/x")
 pages="README.html windows.html generator.html scenario-tool.html language-server.html
-  scenario-documents.html"
+  running-time.html scenario-documents.html"
 for f in scenario-gen.exe scenario-tool.exe $pages; do
   [ -s "$work/x/$folder/$f" ] || fail "the zip lacks $f"
 done
-[ "$(ls "$work/x/$folder" | wc -l)" -eq 8 ] || fail "the zip holds $(ls "$work/x/$folder")"
+# Nothing else, but the editor extension where the build packed it.
+for f in $(ls "$work/x/$folder"); do
+  case " scenario-gen.exe scenario-tool.exe scenario-documents.vsix $(echo $pages) " in
+    *" $f "*) ;;
+    *) fail "the zip holds $f, which it should not" ;;
+  esac
+done
 grep -q "segnale" "$work/x/$folder/scenario-documents.html" || fail "the reference lacks the records"
 for page in $pages; do
   file="$work/x/$folder/$page"

@@ -24,19 +24,22 @@ nlohmann::json cases() {
 }
 
 TEST(DrawingRules, KilometresAreWrittenOneWay) {
-  for (const auto& c : cases().at("kilometre_text"))
+  const nlohmann::json all = cases();
+  for (const auto& c : all.at("kilometre_text"))
     EXPECT_EQ(model::kilometre_mark(c[0].get<int64_t>()), c[1].get<std::string>()) << c;
 }
 
 TEST(DrawingRules, TheAxisStepForASpanOnAWidth) {
-  for (const auto& c : cases().at("tick_step"))
+  const nlohmann::json all = cases();
+  for (const auto& c : all.at("tick_step"))
     EXPECT_EQ(tick_step(c.at("span"), c.at("width"), c.at("gap")), c.at("step").get<double>()) << c;
 }
 
 // The pieces the page gets from the kilometric ranges, and the ticks both
 // painters put on them.
 TEST(DrawingRules, TicksOfTheLineKilometresAcrossTheChangesOfCount) {
-  for (const auto& c : cases().at("ticks")) {
+  const nlohmann::json all = cases();
+  for (const auto& c : all.at("ticks")) {
     std::vector<model::kilometric_range> ranges;
     for (const auto& r : c.at("ranges"))
       ranges.push_back({r[0].get<int32_t>(), r[1].get<int64_t>(), 81});
@@ -53,14 +56,16 @@ TEST(DrawingRules, TicksOfTheLineKilometresAcrossTheChangesOfCount) {
 }
 
 TEST(DrawingRules, ABoardTextFittedToItsRoomKeepsItsFigures) {
-  for (const auto& c : cases().at("fit_board"))
+  const nlohmann::json all = cases();
+  for (const auto& c : all.at("fit_board"))
     EXPECT_EQ(fit_board(c.at("lines").get<std::vector<std::string>>(), c.at("room")),
               c.at("shown").get<std::string>())
         << c;
 }
 
 TEST(DrawingRules, LabelsThinnedOutToKeepTheirDistance) {
-  for (const auto& c : cases().at("thin_out"))
+  const nlohmann::json all = cases();
+  for (const auto& c : all.at("thin_out"))
     EXPECT_EQ(thin_out(c.at("at").get<std::vector<double>>(), c.at("gap")),
               c.at("shown").get<std::vector<bool>>())
         << c;
