@@ -11,10 +11,10 @@ namespace runtime {
 
 namespace {
 
-// A name in a directory as the program spells it: joined with the system's
-// separator ("\\" on Windows), whatever separator the test gave.
+// A name in a directory as the program spells it: joined with the
+// directory's own separator, on every system ("/" in these tests).
 std::string in_directory(const std::string& dir, const std::string& name) {
-  return dir + path_separator + name;
+  return dir + "/" + name;
 }
 
 // Three files of an earlier package, and the new content written under the

@@ -73,10 +73,11 @@ TEST(CompileCommand, TheWrittenPathsAreEscapedAsInEveryMessage) {
   const command_run r = run_tool(compile_command, d, args);
   ASSERT_EQ(r.status, run::exit_clean) << r.err;
   EXPECT_TRUE(d.files.count("/w/a\nb\xff/Valmora_2101.sim"));
+  // Joined with the directory's own separator on every system, then
+  // escaped (the escapes' backslashes are no separators).
   EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
-            "wrote " + model::path_in("/w/a\\x0ab\\xff", "Valmora_linea.dat") + ", " +
-                model::path_in("/w/a\\x0ab\\xff", "Valmora_2101.sim") + " and " +
-                model::path_in("/w/a\\x0ab\\xff", "Valmora_2101.dat") + "\n");
+            "wrote /w/a\\x0ab\\xff/Valmora_linea.dat, /w/a\\x0ab\\xff/Valmora_2101.sim and "
+            "/w/a\\x0ab\\xff/Valmora_2101.dat\n");
 }
 
 TEST(CompileCommand, OnAnErrorWritesNothingAndLeavesThePackageAsItWas) {

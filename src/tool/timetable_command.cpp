@@ -101,7 +101,7 @@ bool take_number(const arguments& args, const char* name, std::optional<double>*
 }
 
 bool take_running_options(const arguments& args, route::running_options* o, std::string* error) {
-  std::optional<double> cars, step;
+  std::optional<double> step;
   if (!take_number(args, "--engine-mass", &o->engine_tonnes, error) ||
       !take_number(args, "--car-mass", &o->car_tonnes, error) ||
       !take_number(args, "--power", &o->power_kw, error) ||
