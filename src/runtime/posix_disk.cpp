@@ -301,7 +301,7 @@ struct posix_disk : disk {
   bool directory_held(const std::string& dir) override {
     // Opened without creating it: no lock file, no holder. A shared lock
     // that cannot be had at once means a run holds the exclusive one.
-    const std::string path = join_path(dir, lock_file_name);
+    const std::string path = dir + path_separator + lock_file_name;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -311,7 +311,7 @@ struct posix_disk : disk {
 
   std::unique_ptr<directory_lock> lock_directory(const std::string& dir, std::string* err,
                                                  int wait_ms = lock_wait_ms) override {
-    const std::string path = join_path(dir, lock_file_name);
+    const std::string path = dir + path_separator + lock_file_name;
     constexpr int pause_ms = 50;
     for (int waited = 0;;) {
       int fd = ::open(path.c_str(),

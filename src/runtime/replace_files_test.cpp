@@ -453,7 +453,9 @@ TEST(MemoryDisk, RefusesWhatIsNotARegularFileAndLocksOneRunAtATime) {
 
   d.links["/f/.scenario.lock"] = "/d/f";
   EXPECT_EQ(d.lock_directory("/f", &err), nullptr);
-  EXPECT_EQ(err, in_directory("/f", ".scenario.lock") + ": a symbolic link, not a regular file");
+  // The lock file is named with the system's separator.
+  EXPECT_EQ(err, std::string("/f") + path_separator + ".scenario.lock" +
+                     ": a symbolic link, not a regular file");
 }
 
 TEST(OutputFile, WritesLittleEndianValuesAndReportsAFullDisk) {

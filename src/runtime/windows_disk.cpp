@@ -574,7 +574,7 @@ struct windows_disk : disk {
     // run holds the exclusive one.
     std::wstring name;
     std::string ignored;
-    if (!system_path(join_path(dir, lock_file_name), &name, &ignored)) return false;
+    if (!system_path(dir + path_separator + lock_file_name, &name, &ignored)) return false;
     const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -591,7 +591,7 @@ struct windows_disk : disk {
 
   std::unique_ptr<directory_lock> lock_directory(const std::string& dir, std::string* err,
                                                  int wait_ms = lock_wait_ms) override {
-    const std::string path = join_path(dir, lock_file_name);
+    const std::string path = dir + path_separator + lock_file_name;
     std::wstring name;
     if (!system_path(path, &name, err)) {
       *err = path + ": " + *err;

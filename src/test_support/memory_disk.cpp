@@ -50,7 +50,7 @@ struct memory_lock : runtime::directory_lock {
   // A killed process loses its lock but leaves the lock file behind.
   ~memory_lock() override {
     const auto hold = d_.one_at_a_time();
-    if (!d_.dead) d_.files.erase(runtime::join_path(dir_, runtime::lock_file_name));
+    if (!d_.dead) d_.files.erase(dir_ + runtime::path_separator + runtime::lock_file_name);
     d_.held.erase(dir_);
   }
 
@@ -324,7 +324,7 @@ std::unique_ptr<runtime::directory_lock> memory_disk::lock_directory(const std::
     *err = runtime::directory_in_use;
     return nullptr;
   }
-  const std::string path = runtime::join_path(dir, runtime::lock_file_name);
+  const std::string path = dir + runtime::path_separator + runtime::lock_file_name;
   if (stat_no_follow(path) != entry::missing && stat_no_follow(path) != entry::file) {
     *err = path + ": " +
            (links.count(path) ? "a symbolic link, not a regular file" : "not a regular file");
