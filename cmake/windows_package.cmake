@@ -18,7 +18,7 @@ set(zip_documents
 list(LENGTH zip_documents document_count)
 math(EXPR last_document "${document_count} - 2")
 set(zip_pages scenario-documents.html)
-set(zip_page_files ${reference_html})
+set(zip_page_files "")
 foreach(i RANGE 0 ${last_document} 2)
   list(GET zip_documents ${i} page)
   list(APPEND zip_pages ${page})
@@ -38,10 +38,13 @@ foreach(i RANGE 0 ${last_document} 2)
     VERBATIM)
   list(APPEND zip_page_files ${output})
 endforeach()
+# The format reference is made by its own target: were its file listed here
+# too, two parallel jobs would each write it, one over the other.
 add_custom_target(zip_pages ALL DEPENDS ${zip_page_files})
+add_dependencies(zip_pages format_reference)
 
 install(TARGETS scenario-gen scenario-tool RUNTIME DESTINATION .)
-install(FILES ${zip_page_files} DESTINATION .)
+install(FILES ${reference_html} ${zip_page_files} DESTINATION .)
 # The editor extension, once packed (the README's test command packs it
 # before the Windows build is configured).
 if(EXISTS ${vscode_extension})
