@@ -18,8 +18,6 @@ namespace {
 using compiler::warning_kind;
 using findings = finding_sink;
 
-constexpr int64_t seconds_per_day = 24 * 3600;
-
 // ---- Findings and the words they share.
 
 void add(const findings& out, warning_kind kind, const source_place& place, std::string message,
@@ -61,20 +59,6 @@ std::string clock_text(int64_t seconds) {
   t += std::to_string(m) + ":";
   if (s < 10) t += '0';
   return t + std::to_string(s);
-}
-
-// How much later `later` is than `earlier`, both seconds of the day: a time
-// much earlier than the one before it is the next day's.
-int64_t seconds_after(int64_t earlier, int64_t later) {
-  int64_t d = later - earlier;
-  if (d < -midnight_gap_seconds) d += seconds_per_day;
-  return d;
-}
-
-// A terminus (types 5 and 6): its position is the station's end and its
-// time the arrival.
-bool is_terminus_type(int type) {
-  return type == 5 || type == 6;
 }
 
 // Elements by their position along the route (a document may list them

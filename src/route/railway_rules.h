@@ -29,6 +29,20 @@ inline constexpr int64_t most_cars = 100;
 // A timetable time more than this much earlier than the one before it is
 // read as the next day's: the train ran past midnight.
 inline constexpr int64_t midnight_gap_seconds = 12 * 3600;
+inline constexpr int64_t seconds_per_day = 24 * 3600;
+
+// How much later `later` is than `earlier`, both seconds of the day: a time
+// much earlier than the one before it is the next day's.
+inline int64_t seconds_after(int64_t earlier, int64_t later) {
+  const int64_t d = later - earlier;
+  return d < -midnight_gap_seconds ? d + seconds_per_day : d;
+}
+
+// A terminus (types 5 and 6): its position is the station's end and its
+// time the arrival.
+inline bool is_terminus_type(int type) {
+  return type == 5 || type == 6;
+}
 
 // Where the rules' findings go, one at a time as each is found: a rule over
 // a million signals keeps none of its findings itself.

@@ -11,7 +11,6 @@ namespace route {
 
 namespace {
 
-constexpr int64_t seconds_per_day = 24 * 3600;
 // The brake's deceleration per braked-mass percent, and its bounds (m/s²).
 constexpr double deceleration_per_percent = 0.006;
 constexpr double least_deceleration = 0.1;
@@ -104,18 +103,6 @@ metre_track track_of(const route_model& r, int32_t from, int32_t to, const train
       paint(k.adhesion_n, from, a.start, a.end,
             static_cast<float>(adhesion_coefficient(a.value, t.sand) * engine_weight_n));
   return k;
-}
-
-// How much later `later` is than `earlier`, both seconds of the day: a time
-// much earlier than the one before it is the next day's.
-int64_t seconds_after(int64_t earlier, int64_t later) {
-  int64_t d = later - earlier;
-  if (d < -midnight_gap_seconds) d += seconds_per_day;
-  return d;
-}
-
-bool is_terminus_type(int type) {
-  return type == 5 || type == 6;
 }
 
 }  // namespace
