@@ -91,6 +91,16 @@ int hold_until(const char* release, const char* what) {
   return 0;
 }
 
+// The lock of `directory`, taken at once as another run holds it; null,
+// with the reason on standard error, when it cannot be.
+std::unique_ptr<runtime::directory_lock> lock_at_once(const char* directory) {
+  std::string err;
+  std::unique_ptr<runtime::directory_lock> lock =
+      runtime::real_disk().lock_directory(directory, &err, 0);
+  if (!lock) std::fprintf(stderr, "%s\n", err.c_str());
+  return lock;
+}
+
 void ready(const char* path) {
   HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -240,13 +250,8 @@ int main(int count, char** given) {
     return status;
   }
   if (argc == 5 && !std::strcmp(argv[1], "lock")) {
-    std::string err;
-    std::unique_ptr<runtime::directory_lock> lock =
-        runtime::real_disk().lock_directory(argv[2], &err, 0);
-    if (!lock) {
-      std::fprintf(stderr, "%s\n", err.c_str());
-      return 1;
-    }
+    const std::unique_ptr<runtime::directory_lock> lock = test_support::lock_at_once(argv[2]);
+    if (!lock) return 1;
     test_support::ready(argv[3]);
     return test_support::hold_until(argv[4], argv[2]);
   }
@@ -291,13 +296,8 @@ int main(int count, char** given) {
     return 0;
   }
   if (argc == 7 && !std::strcmp(argv[1], "lock-until-shown")) {
-    std::string err;
-    std::unique_ptr<runtime::directory_lock> lock =
-        runtime::real_disk().lock_directory(argv[2], &err, 0);
-    if (!lock) {
-      std::fprintf(stderr, "%s\n", err.c_str());
-      return 1;
-    }
+    std::unique_ptr<runtime::directory_lock> lock = test_support::lock_at_once(argv[2]);
+    if (!lock) return 1;
     test_support::search s{test_support::wide(argv[4]), test_support::wide(argv[5]), nullptr, L""};
     test_support::ready(argv[3]);
     if (!test_support::wait_for(s, std::atoi(argv[6]))) {
